@@ -12,8 +12,11 @@
 #include "grid/celleditor.h"
 #include "grid/gridcursor.h"
 #include "grid/gridmodel.h"
+#include "grid/gridvisit.h"
 #include "gridfixture.h"
 #include "guiobj/guiclass.h"
+#include "guiobj/guiprops.h"
+#include "guiobj/guiqueue.h"
 #include "guiobj/guitable.h"
 
 namespace {
@@ -90,6 +93,71 @@ INSTANTIATE_TEST_SUITE_P(
         TypeCase{"ACellBeyondValues", U"'F.G.E'", nullptr, 2, 0, ""},
         TypeCase{"ARowBeyondValues", U"'F.G.E'", nullptr, 0, 3, ""}),
     [](const ::testing::TestParamInfo<TypeCase>& i) { return std::string(i.param.name); });
+
+// ColorChange of object k with colour rgb (red in the low byte) posted as a
+// control posts it: whether a callback waits for it.
+int post(int32_t k, uint32_t rgb) {
+    ProtectedLocal c;
+    protpush(&c, gui_rgbvalue(rgb));
+    int taken = gui_postevent(430, k, 0, 0, 0, 0, 0, &c.pocket);
+    protdrop(&c);
+    return taken;
+}
+
+// A ColorButton keeps CurrentColor as red, green and blue; ColorChange's
+// default makes the colour chosen its own, and a cell's value given to it
+// as an editor does too when it is a colour.
+TEST_F(GridCellEditor, AColorButtonKeepsItsCurrentColourAndTakesTheOneChosen) {
+    EXPECT_EQ(runquiet(U"'F.K'⎕WC'ColorButton'"), ERR_LIMIT) << "without windows none is made";
+    guisvc.create[GC_COLORBUTTON] = made;
+    run(U"'F.K'⎕WC'ColorButton'('CurrentColor' 255 128 0)");
+    int32_t k = objectnamed("F.K");
+    ASSERT_NE(k, 0);
+    EXPECT_TRUE(holds(value(U"'F.K'⎕WG'CurrentColor'"), U"255 128 0"));
+    run(U"'F.K'⎕WS'CurrentColor'(0 64 255)");
+    EXPECT_TRUE(holds(value(U"'F.K'⎕WG'CurrentColor'"), U"0 64 255"));
+    run(U"2⎕NQ'F.K' 'ColorChange' (10 20 30)");
+    EXPECT_TRUE(holds(value(U"'F.K'⎕WG'CurrentColor'"), U"10 20 30")) << "the default of ColorChange";
+    // a colour chosen while a callback waits for it: its answer decides
+    run(U"keep←{0} ⋄ take←{1}");
+    run(U"'F.K'⎕WS'Event' 'ColorChange' 'keep' ⋄ 'F'⎕WS'Event' 'Close' 1");
+    EXPECT_EQ(post(k, 0x030201), 1) << "a callback waits";
+    run(U"⎕NQ'F' 'Close' ⋄ M←⎕DQ'F'");
+    EXPECT_TRUE(holds(value(U"'F.K'⎕WG'CurrentColor'"), U"10 20 30")) << "refused by its callback's 0";
+    run(U"'F.K'⎕WS'Event' 'ColorChange' 'take'");
+    post(k, 0x060504);
+    run(U"⎕NQ'F' 'Close' ⋄ M←⎕DQ'F'");
+    EXPECT_TRUE(holds(value(U"'F.K'⎕WG'CurrentColor'"), U"4 5 6")) << "taken";
+    run(U"2⎕NQ'F.K' 'ColorChange' (300 ¯1 7)");
+    EXPECT_TRUE(holds(value(U"'F.K'⎕WG'CurrentColor'"), U"255 0 7")) << "each component kept within 0 to 255";
+    run(U"2⎕NQ'F.K' 'ColorChange' (1 2)");
+    EXPECT_TRUE(holds(value(U"'F.K'⎕WG'CurrentColor'"), U"255 0 7")) << "no colour: nothing changes";
+    run(U"'F.K'⎕WS('ShowDropDown' 0)('OtherButton' 0)");
+    EXPECT_TRUE(holds(value(U"'F.K'⎕WG'ShowDropDown' 'OtherButton'"), U"0 0"));
+    gui_setcurrentcolor(k, 0x102030);
+    EXPECT_TRUE(holds(value(U"'F.K'⎕WG'CurrentColor'"), U"48 32 16"));
+}
+
+struct BadColourCase {
+    const char* name;
+    const char32_t* value;
+    uint32_t error;
+};
+class BadCurrentColour : public GridCellEditor, public ::testing::WithParamInterface<BadColourCase> {};
+TEST_P(BadCurrentColour, IsRefusedAndTheColourKept) {
+    guisvc.create[GC_COLORBUTTON] = made;
+    run(U"'F.K'⎕WC'ColorButton'('CurrentColor' 1 2 3)");
+    EXPECT_EQ(runquiet((U"'F.K'⎕WS'CurrentColor'(" + std::u32string(GetParam().value) + U")").c_str()),
+              GetParam().error);
+    EXPECT_TRUE(holds(value(U"'F.K'⎕WG'CurrentColor'"), U"1 2 3"));
+}
+INSTANTIATE_TEST_SUITE_P(
+    Grid, BadCurrentColour,
+    ::testing::Values(BadColourCase{"TwoNumbers", U"1 2", ERR_LENGTH}, BadColourCase{"Text", U"'red'", ERR_DOMAIN},
+                      BadColourCase{"AComponentAbove255", U"256 0 0", ERR_DOMAIN},
+                      BadColourCase{"ASystemColourIsNoRgb", U"¯16", ERR_DOMAIN},
+                      BadColourCase{"AMatrixOfThree", U"1 3 3⍴0", ERR_RANK}),
+    [](const ::testing::TestParamInfo<BadColourCase>& i) { return std::string(i.param.name); });
 
 TEST_F(GridCellEditor, AColorButtonAndADateTimePickerEditCells) {
     guisvc.create[GC_COLORBUTTON] = guisvc.create[GC_DATETIMEPICKER] = made;
@@ -328,6 +396,105 @@ TEST_F(GridCellEditor, FormatStringTakesATextOrOnePerCellType) {
     EXPECT_EQ(runquiet(U"'F.G'⎕WS'FormatString'(1 2)"), 11u);
     EXPECT_EQ(runquiet(U"'F.G'⎕WS'FormatString'(2 2⍴'I5')"), 4u);
     EXPECT_TRUE(holds(grid_slot(g, GSL_FORMATSTRING), U"'I5' 'F6.1'")) << "a refused value leaves the old one";
+}
+
+// ---- what the painters draw -------------------------------------------------------------------------
+
+struct PaintedCase {
+    const char* name;
+    int cls;
+    bool selfpainted;
+};
+class SelfPainted : public ::testing::TestWithParam<PaintedCase> {};
+TEST_P(SelfPainted, EditorsThatDrawThemselvesInTheirCells) {
+    EXPECT_EQ(grid_selfpainted(GetParam().cls), GetParam().selfpainted);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Grid, SelfPainted,
+    ::testing::Values(PaintedCase{"Button", GC_BUTTON, true}, PaintedCase{"Combo", GC_COMBO, true},
+                      PaintedCase{"ComboEx", GC_COMBOEX, true}, PaintedCase{"TrackBar", GC_TRACKBAR, true},
+                      PaintedCase{"Spinner", GC_SPINNER, true}, PaintedCase{"OCXControl", GC_OCXCONTROL, true},
+                      PaintedCase{"NetControl", GC_NETCONTROL, true}, PaintedCase{"ColorButton", GC_COLORBUTTON, true},
+                      PaintedCase{"DateTimePicker", GC_DATETIMEPICKER, true},
+                      PaintedCase{"EditShowsText", GC_EDIT, false}, PaintedCase{"LabelShowsText", GC_LABEL, false},
+                      PaintedCase{"NetClientShowsText", GC_NETCLIENT, false},
+                      PaintedCase{"NoEditorShowsText", 0, false}),
+    [](const ::testing::TestParamInfo<PaintedCase>& i) { return std::string(i.param.name); });
+
+struct TextColourCase {
+    const char* name;
+    const char32_t* fcol;      // FCol, null for none
+    const char32_t* fonts;     // CellFonts, null for none
+    int64_t col, row;          // of a 3 by 2 grid whose CellTypes are 3 2⍴1 2
+    bool colour;
+    uint8_t cell[4];
+    bool font;                 // the Font F.G.T, else the grid's own
+};
+class CellTextColour : public GridCellEditor, public ::testing::WithParamInterface<TextColourCase> {};
+TEST_P(CellTextColour, ComesFromFColAndCellFontsByCellType) {
+    const TextColourCase& k = GetParam();
+    run(U"'F.G'⎕WS'CellTypes'(3 2⍴1 2)");
+    if (k.fcol) setslot(GSL_FCOL, k.fcol);
+    if (k.fonts) run(U"'F.G'⎕WS'CellFonts'(" + std::u32string(k.fonts) + U")");
+    uint8_t cell[4] = {9, 9, 9, 9};
+    int32_t font = -1;
+    EXPECT_EQ(grid_celltextcolor(g, k.col, k.row, cell, &font), k.colour);
+    for (int i = 0; i < 4; i++) EXPECT_EQ(cell[i], k.colour ? k.cell[i] : 0) << "byte " << i;
+    EXPECT_EQ(font, k.font ? t : 0);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Grid, CellTextColour,
+    ::testing::Values(
+        TextColourCase{"NoFColIsTheWindowText", nullptr, nullptr, 0, 0, false, {}, false},
+        TextColourCase{"OneColourForAll", U"255 0 0", nullptr, 1, 2, true, {1, 255, 0, 0}, false},
+        TextColourCase{"TheFirstTypesColour", U"(255 0 0)(0 0 255)", nullptr, 0, 1, true, {1, 255, 0, 0}, false},
+        TextColourCase{"TheSecondTypesColour", U"(255 0 0)(0 0 255)", nullptr, 1, 1, true, {1, 0, 0, 255}, false},
+        TextColourCase{"ASystemColour", U"(255 0 0)¯18", nullptr, 1, 0, true, {uint8_t(-18), 0, 0, 0}, false},
+        TextColourCase{"ATypePastFColHasNone", U",⊂255 0 0", nullptr, 1, 0, false, {}, false},
+        TextColourCase{"OneFontForAll", nullptr, U"'F.G.T'", 1, 0, false, {}, true},
+        TextColourCase{"AFontByType", U"0 0 255", U"'F.G.E' 'F.G.T'", 1, 2, true, {1, 0, 0, 255}, true},
+        TextColourCase{"AnItemThatIsNoFont", nullptr, U"'F.G.E' 'F.G.T'", 0, 2, false, {}, false}),
+    [](const ::testing::TestParamInfo<TextColourCase>& i) { return std::string(i.param.name); });
+
+struct ThumbCase {
+    const char* name;
+    int32_t value, lo, hi, left, right, thumb, at;
+};
+class ThumbLeft : public ::testing::TestWithParam<ThumbCase> {};
+TEST_P(ThumbLeft, StandsWhereTheValueIsBetweenTheLimits) {
+    const ThumbCase& k = GetParam();
+    EXPECT_EQ(grid_thumbleft(k.value, k.lo, k.hi, k.left, k.right, k.thumb), k.at);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Grid, ThumbLeft,
+    ::testing::Values(ThumbCase{"AtTheLowLimit", 0, 0, 100, 10, 120, 10, 10},
+                      ThumbCase{"AtTheHighLimitTheThumbEndsAtTheRight", 100, 0, 100, 10, 120, 10, 110},
+                      ThumbCase{"Halfway", 50, 0, 100, 10, 120, 10, 60},
+                      ThumbCase{"NegativeLimits", -5, -10, 0, 0, 110, 10, 50},
+                      ThumbCase{"BelowTheLimitsAtTheLowEnd", -50, 0, 100, 10, 120, 10, 10},
+                      ThumbCase{"AboveTheLimitsAtTheHighEnd", 500, 0, 100, 10, 120, 10, 110},
+                      ThumbCase{"LimitsTheWrongWayRound", 25, 100, 0, 0, 110, 10, 25},
+                      ThumbCase{"EqualLimitsAtTheLeft", 7, 7, 7, 4, 50, 10, 4},
+                      ThumbCase{"ATrackNarrowerThanTheThumb", 50, 0, 100, 0, 6, 10, 0},
+                      ThumbCase{"WideLimitsDoNotOverflow", 0, -2000000000, 2000000000, 0, 1010, 10, 500}),
+    [](const ::testing::TestParamInfo<ThumbCase>& i) { return std::string(i.param.name); });
+
+// A painted cell shows its value as its editor's field would, and the
+// Grid's FormatString before the editor's own.
+TEST_F(GridCellEditor, APaintedCellShowsItsValueByItsEditorsFieldType) {
+    setslot(GSL_VALUES, U"3 2⍴3.14159");
+    auto painted = [&](int64_t c, int64_t r) {
+        CellText t = grid_textonly([&](W* slot) { return grid_painttext(g, c, r, slot); });
+        return std::u16string(t.text, t.length);
+    };
+    EXPECT_EQ(painted(0, 0), u"3.14159") << "without an editor";
+    run(U"'F.G.N'⎕WC'Edit'('FieldType' 'Numeric')('Decimals' 2)");
+    input(U"'F.G.N'");
+    EXPECT_EQ(painted(0, 0), u"3.14");
+    run(U"'F.G.N'⎕WS'FormatString' 'F8.3'");
+    EXPECT_EQ(painted(1, 2), u"3.142") << "the editor's own FormatString";
+    run(U"'F.G'⎕WS'FormatString' 'F8.1'");
+    EXPECT_EQ(painted(1, 2), u"3.1") << "the Grid's comes first";
 }
 
 // ---- fonts ------------------------------------------------------------------------------------------

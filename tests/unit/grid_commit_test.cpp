@@ -26,7 +26,7 @@ class GridCommit : public GridFixture {
 protected:
     void SetUp() override {
         GridFixture::SetUp();
-        plainclasses({u"Form", u"Grid", u"Edit", u"Button", u"Combo", u"Label"});
+        plainclasses({u"Form", u"Grid", u"Edit", u"Button", u"Combo", u"Label", u"ColorButton"});
         run(U"'F.G'⎕WC'Grid'");
         g = objectnamed("F.G");
         setslot(GSL_VALUES, U"3 4⍴⍳12");
@@ -138,6 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"CheckedBoxGivesOne", U"'Button'('Style' 'Check')('State' 1)", nullptr, GVC_VALID, U"1"},
         ValueCase{"ClearBoxGivesZero", U"'Button'('Style' 'Check')('State' 0)", nullptr, GVC_VALID, U"0"},
         ValueCase{"LabelGivesNothing", U"'Label'", nullptr, GVC_NOTHING, nullptr},
+        ValueCase{"ColorButtonGivesItsColour", U"'ColorButton'('CurrentColor' 255 128 0)", nullptr, GVC_VALID,
+                  U"255 128 0"},
         ValueCase{"ComboText", U"'Combo'('Items'('one' 'two'))", U"'7'", GVC_VALID, U"7"}),
     [](const ::testing::TestParamInfo<ValueCase>& i) { return std::string(i.param.name); });
 

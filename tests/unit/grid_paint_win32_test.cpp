@@ -3,19 +3,25 @@
 // hook, with their rectangles) and the pixels of grid lines, title faces and
 // cells: grid lines by width and colour, hidden rows, CellSet, the minus of
 // numbers, FormatString, OverflowChar, AlignChar, width-0 columns, default
-// and given titles, and a picture of a small grid.
+// and given titles, a picture of a small grid; the images of editors that
+// draw themselves in the cells (ShowInput), the text colours and
+// justification cells take from their types and editors, and the
+// ColorButton object with its colour.
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "controls/calendar.h"
 #include "graphics/fonts_win32.h"
 #include "grid/gridlayout.h"
 #include "grid/gridmodel.h"
 #include "grid/gridpaint_win32.h"
 #include "grid/gridvalues.h"
+#include "tools/colorpick_win32.h"
 #include "guiwinfixture.h"
 #include "state/stack.h"
 #include "state/symtab.h"
@@ -158,6 +164,16 @@ TEST_F(GridPaint, GridLinesOfThreePixelsInTheirColourWidenTheColumnByTwo) {
     int32_t bottom = 20 + grid_realrowheight(g, 0) - 1;
     for (int y : {bottom - 2, bottom - 1, bottom}) EXPECT_EQ(GetPixel(canvas, 50, y), RED) << y;
     EXPECT_NE(GetPixel(canvas, 50, bottom - 3), RED);
+}
+
+TEST_F(GridPaint, GridLineWidthZeroDrawsNoLineAndKeepsTheCellsSize) {
+    make(U"('Values'(2 2⍴0))('CellWidths' 50)('GridLineWidth' 0)");
+    setslot(GSL_GRIDLINEFCOL, U"255 0 0");
+    EXPECT_EQ(grid_realcolwidth(g, 0), 50);
+    paint();
+    int32_t bottom = 20 + 2 * grid_realrowheight(g, 0);
+    for (int x = 30; x < 130; x++)
+        for (int y = 20; y < bottom; y++) ASSERT_NE(GetPixel(canvas, x, y), RED) << x << " " << y;
 }
 
 TEST_F(GridPaint, AHiddenRowHasNoHeightAndTheNextTakesItsPlace) {
@@ -404,6 +420,167 @@ TEST_F(GridPaint, TitleStripsAreSizedToTheirWidestTitleTimesTheirLevels) {
     setslot(GSL_COLTITLES, U"'top' 'A' 'B' 'C'");
     setslot(GSL_COLTITLEDEPTH, U"0 1 1 1");
     EXPECT_EQ(grid_titlesize(g, true), 2 * (one.bottom + 6)) << "two levels";
+}
+
+// ---- editors that draw themselves in the cells -----------------------------------------------------
+
+// Whether a rectangle of the canvas holds a pixel near colour (within 60 in
+// each component: the texts' edges are blended).
+bool nearcolour(HDC dc, const RECT& r, COLORREF c) {
+    for (int y = r.top; y < r.bottom; y++)
+        for (int x = r.left; x < r.right; x++) {
+            COLORREF p = GetPixel(dc, x, y);
+            if (std::abs(GetRValue(p) - GetRValue(c)) < 60 && std::abs(GetGValue(p) - GetGValue(c)) < 60 &&
+                std::abs(GetBValue(p) - GetBValue(c)) < 60)
+                return true;
+        }
+    return false;
+}
+
+// The cell of a one-column grid 120 wide at row r: its rectangle inside the lines.
+RECT cellat(int32_t g, int r) {
+    int32_t h = grid_realrowheight(g, 0);
+    return RECT{30, 20 + r * h, 30 + 119, 20 + (r + 1) * h - 1};
+}
+
+TEST_F(GridPaint, AColorButtonEditorShowsEachCellsColourInItsSwatch) {
+    // the current cell holds no colour: the button keeps its own
+    make(U"('Values'(4 1⍴'x'(255 0 0)(0 0 255)'none'))('CellWidths' 120)");
+    run(U"'F.G.K'⎕WC'ColorButton'('CurrentColor' 0 255 0)");
+    ASSERT_NE(windowof("F.G.K"), nullptr);
+    run(U"'F.G'⎕WS('Input' 'F.G.K')('ShowInput' 1)");
+    paint();
+    auto swatch = [&](int row) {
+        RECT c = cellat(g, row);
+        return GetPixel(canvas, c.left + 15, (c.top + c.bottom) / 2);
+    };
+    EXPECT_EQ(swatch(1), RGB(255, 0, 0)) << "each cell's colour in its swatch";
+    EXPECT_EQ(swatch(2), RGB(0, 0, 255));
+    EXPECT_EQ(swatch(3), RGB(0, 255, 0)) << "a value that is no colour: the button's own";
+    RECT blue = cellat(g, 2);
+    int32_t mid = (blue.top + blue.bottom) / 2;
+    EXPECT_EQ(drawn(L"none"), nullptr) << "the image in place of the text";
+    run(U"'F.G'⎕WS'ShowInput' 0");
+    paint();
+    EXPECT_NE(GetPixel(canvas, blue.left + 15, mid), RGB(0, 0, 255)) << "without ShowInput no image";
+    EXPECT_NE(drawn(L"none"), nullptr) << "but the text";
+}
+
+struct ImageCase {
+    const char* name;
+    const char32_t* editor;   // the editor's ⎕WC right argument
+    const char32_t* values;   // Values of a one-column grid of two rows
+    const wchar_t* text;      // the second cell's text without ShowInput
+};
+class EditorImages : public GridPaint, public ::testing::WithParamInterface<ImageCase> {};
+TEST_P(EditorImages, StandInTheCellsInPlaceOfTheirTextsWithShowInput) {
+    const ImageCase& k = GetParam();
+    make(U"('Values'(2 1⍴" + std::u32string(k.values) + U"))('CellWidths' 120)");
+    run(U"'F.G.E'⎕WC" + std::u32string(k.editor));
+    run(U"'F.G'⎕WS'Input' 'F.G.E'");
+    paint();
+    EXPECT_NE(drawn(k.text), nullptr) << "the text without ShowInput";
+    RECT cell = cellat(g, 1);
+    bool plain = inked(RECT{cell.left + 60, cell.top + 1, cell.right - 1, cell.bottom - 1}, GetSysColor(COLOR_WINDOW));
+    run(U"'F.G'⎕WS'ShowInput' 1");
+    paint();
+    EXPECT_EQ(drawn(k.text), nullptr) << "the image instead";
+    EXPECT_TRUE(inked(RECT{cell.left + 60, cell.top + 1, cell.right - 1, cell.bottom - 1}, GetSysColor(COLOR_WINDOW)))
+        << "the image reaches the cell's right half";
+    EXPECT_FALSE(plain) << "where the text left the background";
+}
+INSTANTIATE_TEST_SUITE_P(
+    Grid, EditorImages,
+    ::testing::Values(ImageCase{"CheckBox", U"'Button'('Style' 'Check')('Caption' 'Paid in full by the customer')", U"1 0", L"0"},
+                      ImageCase{"PushButton", U"'Button'", U"'ok' 'go'", L"go"},
+                      ImageCase{"Combo", U"'Combo'('Items'('one' 'two'))", U"'one' 'two'", L"two"},
+                      ImageCase{"TrackBar", U"'TrackBar'('Limits' 0 10)", U"3 9", L"9"}),
+    [](const ::testing::TestParamInfo<ImageCase>& i) { return std::string(i.param.name); });
+
+TEST_F(GridPaint, ATrackBarsThumbStandsAtEachCellsValue) {
+    make(U"('Values'(3 1⍴0 10 5))('CellWidths' 120)");
+    run(U"'F.G.E'⎕WC'TrackBar'('Limits' 0 10)");
+    run(U"'F.G'⎕WS'Input' 'F.G.E'");
+    run(U"'F.G'⎕WS'ShowInput' 1");
+    paint();
+    COLORREF face = GetSysColor(COLOR_BTNFACE);
+    RECT low = cellat(g, 1), half = cellat(g, 2);
+    // thumbs 11 wide on the track 2 in from each side of the cell
+    int32_t y = low.top + 4;
+    EXPECT_EQ(GetPixel(canvas, low.right - 8, y), face) << "10 of 0 to 10: at the right end";
+    EXPECT_NE(GetPixel(canvas, low.left + 8, y), face);
+    int32_t mid = half.left + 2 + (half.right - half.left - 4 - 11) / 2 + 5;
+    EXPECT_EQ(GetPixel(canvas, mid, half.top + 4), face) << "5: halfway";
+}
+
+TEST_F(GridPaint, ADateTimePickerCellShowsItsDateInThePickersFormWithoutShowInput) {
+    make(U"('Values'(2 1⍴(45000 12 30 0)(45001)))('CellWidths' 160)");
+    run(U"'F.G.D'⎕WC'DateTimePicker'");
+    run(U"'F.G'⎕WS'Input' 'F.G.D'");
+    paint();
+    CtlDate d = idntosystemtime(45001);
+    SYSTEMTIME s{d.year, d.month, d.weekday, d.day, 0, 0, 0, 0};
+    wchar_t want[128];
+    ASSERT_GT(GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &s, nullptr, want, 128), 0);
+    EXPECT_NE(drawn(want), nullptr) << "the second cell's date";
+    EXPECT_EQ(drawn(L"45001"), nullptr) << "not the number";
+    run(U"'F.G'⎕WS'ShowInput' 1");
+    paint();
+    EXPECT_EQ(drawn(want), nullptr) << "drawn on the picker's face instead";
+    EXPECT_TRUE(inked(cellat(g, 1), GetSysColor(COLOR_WINDOW)));
+}
+
+TEST_F(GridPaint, CellTextsTakeTheirTypesFColAndTheirEditorsJustification) {
+    make(U"('Values'(2 1⍴'WWWW' 'MMMM'))('CellWidths' 120)");
+    setslot(GSL_FCOL, U"(255 0 0)(0 0 255)");
+    setslot(GSL_CELLTYPES, U"2 1⍴1 2");
+    paint();
+    EXPECT_TRUE(nearcolour(canvas, cellat(g, 0), RGB(255, 0, 0)));
+    EXPECT_FALSE(nearcolour(canvas, cellat(g, 0), RGB(0, 0, 255)));
+    EXPECT_TRUE(nearcolour(canvas, cellat(g, 1), RGB(0, 0, 255))) << "the second type's colour";
+    const Seen* w = drawn(L"WWWW");
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->format & (DT_RIGHT | DT_CENTER)) << "text without an editor: left";
+    run(U"'F.G.L'⎕WC'Label'('Justify' 'Right') ⋄ 'F.G.C'⎕WC'Label'('Justify' 'Centre')");
+    run(U"'F.G'⎕WS'Input' 'F.G.L'");
+    paint();
+    ASSERT_NE(drawn(L"WWWW"), nullptr);
+    EXPECT_TRUE(drawn(L"WWWW")->format & DT_RIGHT) << "a right-justified editor's cells";
+    run(U"'F.G'⎕WS'Input' 'F.G.C'");
+    paint();
+    ASSERT_NE(drawn(L"MMMM"), nullptr);
+    EXPECT_TRUE(drawn(L"MMMM")->format & DT_CENTER);
+}
+
+// ---- the ColorButton object ---------------------------------------------------------------------------
+
+TEST_F(GridPaint, AColorButtonIsMadeWithItsColourAndTakesTheOneChosen) {
+    run(U"'F.K'⎕WC'ColorButton'('CurrentColor' 255 0 0)('Posn' 10 10)('Size' 24 90)");
+    HWND w = windowof("F.K");
+    ASSERT_NE(w, nullptr);
+    ColorPick* pick = colorpick_record(w);
+    ASSERT_NE(pick, nullptr) << "the colour button's control";
+    EXPECT_EQ(pick->colour, RGB(255, 0, 0));
+    EXPECT_EQ(pick->flags, 0u) << "an arrow and the Other button by default";
+    run(U"'F.K'⎕WS'CurrentColor'(0 128 255)");
+    EXPECT_EQ(pick->colour, RGB(0, 128, 255));
+    EXPECT_TRUE(holds(U"(0 128 255)≡'F.K'⎕WG'CurrentColor'"));
+    run(U"'F.K'⎕WS('ShowDropDown' 0)('OtherButton' 0)");
+    EXPECT_EQ(pick->flags, CP_NOARROW | CP_NOOTHER);
+    // a colour chosen from the palette, its notice sent by the button to the form
+    HWND form = GetParent(w);
+    WPARAM id = WPARAM(GetDlgCtrlID(w));
+    COLORREF c = RGB(1, 2, 3);
+    EXPECT_EQ(SendMessageW(form, 9728, id, reinterpret_cast<LPARAM>(&c)), 0) << "nothing waits: the button adopts it";
+    EXPECT_TRUE(holds(U"(1 2 3)≡'F.K'⎕WG'CurrentColor'"));
+    EXPECT_EQ(pick->colour, RGB(1, 2, 3));
+    // with a callback waiting for ColorChange the colour is its to decide
+    run(U"keep←{0} ⋄ 'F.K'⎕WS'Event' 'ColorChange' 'keep' ⋄ 'F'⎕WS'Event' 'Close' 1");
+    c = RGB(9, 8, 7);
+    EXPECT_EQ(SendMessageW(form, 9728, id, reinterpret_cast<LPARAM>(&c)), 1);
+    run(U"⎕NQ'F' 'Close' ⋄ M←⎕DQ'F'");
+    EXPECT_TRUE(holds(U"(1 2 3)≡'F.K'⎕WG'CurrentColor'")) << "its callback answered 0";
+    EXPECT_EQ(pick->colour, RGB(1, 2, 3));
 }
 
 }  // namespace

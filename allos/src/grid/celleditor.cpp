@@ -2,6 +2,7 @@
 // painters take of it, and the setters of the properties that choose it.
 #include "grid/celleditor.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "controls/fieldobj.h"
@@ -185,16 +186,48 @@ bool grid_fmtineditor(int32_t n, int64_t c, int64_t r) {
     return grid_cellfmtstring(f ? A(f) : 0, grid_celltypeindex(n, c, r) + 1, own) != 0;
 }
 
+CellTextSource grid_textsource(int32_t n, int32_t e, int64_t c, int64_t r, bool edit) {
+    bool field = e && fieldobj_is(e);
+    int32_t type = e && guirec_class(e) == GC_DATETIMEPICKER ? CT_DATEPICKER : e ? grid_fieldtype(e) : 0;
+    W* f = grid_slot(n, GSL_FORMATSTRING);
+    return CellTextSource{1, type, field ? recget<int32_t>(guirec(e), FR_DECIMALS) : 0,
+                          grid_celltypeindex(n, c, r) + 1, f ? A(f) : 0, field ? fieldobj_formatof(e) : 0, edit};
+}
+
 CellText grid_editortext(int32_t n, int32_t e, int64_t c, int64_t r, W* slot) {
     bool fmt = grid_fmtineditor(n, c, r);
     *slot = grid_cellvalue(n, c, r);
-    const uint8_t* rec = guirec(e);
-    bool field = fieldobj_is(e);
-    int32_t type = guirec_class(e) == GC_DATETIMEPICKER ? CT_DATEPICKER : grid_fieldtype(e);
-    W* f = grid_slot(n, GSL_FORMATSTRING);
-    CellTextSource s{1, type, field ? recget<int32_t>(rec, FR_DECIMALS) : 0, grid_celltypeindex(n, c, r) + 1,
-                     f ? A(f) : 0, field ? fieldobj_formatof(e) : 0, !fmt};
+    CellTextSource s = grid_textsource(n, e, c, r, !fmt);
     return grid_celltext(slot, &s);
+}
+
+bool grid_selfpainted(int cls) {
+    switch (cls) {
+    case GC_BUTTON:
+    case GC_COMBO:
+    case GC_TRACKBAR:
+    case GC_SPINNER:
+    case GC_OCXCONTROL:
+    case GC_COLORBUTTON:
+    case GC_DATETIMEPICKER:
+    case GC_COMBOEX:
+    case GC_NETCONTROL: return true;
+    default: return false;
+    }
+}
+
+bool grid_celltextcolor(int32_t n, int64_t c, int64_t r, uint8_t* cell, int32_t* font) {
+    int32_t type = grid_celltypeindex(n, c, r);
+    *font = grid_typefont(n, type);
+    return grid_colourcell(grid_slot(n, GSL_FCOL), UW(type), cell);
+}
+
+int32_t grid_thumbleft(int32_t value, int32_t lo, int32_t hi, int32_t left, int32_t right, int32_t thumb) {
+    int32_t room = std::max(right - left - thumb, 0);
+    if (hi < lo) std::swap(lo, hi);
+    if (hi == lo) return left;
+    int64_t v = std::clamp<int64_t>(value, lo, hi);
+    return left + int32_t((v - lo) * room / (int64_t(hi) - lo));
 }
 
 int32_t grid_typefont(int32_t n, int32_t type) {
@@ -209,11 +242,15 @@ int32_t grid_currentfont(int32_t n) {
     return grid_typefont(n, grid_celltypeindex(n, grid_stateword(n, GST_CURCOL), grid_stateword(n, GST_CURROW)));
 }
 
+bool grid_valuecolour(W* a, uint8_t* cell) {
+    cell[0] = 0;
+    return a && isarray(a) && pkind(a) == PK_SIMPLE && grid_colourcell(a, 0, cell);
+}
+
 bool grid_cellcolour(int32_t n, int64_t c, int64_t r, uint8_t* cell) {
     ProtectedLocal v;
     protpush(&v, grid_cellvalue(n, c, r));
-    W* a = isref(v.pocket) ? P(v.pocket) : nullptr;
-    bool ok = a && isarray(a) && pkind(a) == PK_SIMPLE && grid_colourcell(a, 0, cell);
+    bool ok = grid_valuecolour(isref(v.pocket) ? P(v.pocket) : nullptr, cell);
     protdrop(&v);
     return ok;
 }
@@ -230,6 +267,8 @@ int grid_editorinfo(int32_t n, int64_t c, int64_t r, CellEditorInfo* info, W* v)
     info->style = rec[RB_STYLE];
     int k = guirec_class(e);
     if (k == GC_BUTTON && info->style != ST_PUSH) {
+        // v is read before the caption is: reading it may move v
+        info->state = grid_editorstate(v) != 0;
         if (lastcaption != e) {
             ProtectedLocal t;
             protpush(&t, GetSingleProp(e, GP_CAPTION));
@@ -244,7 +283,6 @@ int grid_editorinfo(int32_t n, int64_t c, int64_t r, CellEditorInfo* info, W* v)
         }
         info->caption = captionbuf;
         info->captionlen = captionlen;
-        info->state = grid_editorstate(v) != 0;
     }
     if (k == GC_BUTTON) {
         // the picture of the state shown (up, or down when checked), else the Picture

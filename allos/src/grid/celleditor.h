@@ -82,6 +82,24 @@ bool grid_fmtineditor(int32_t n, int64_t c, int64_t r);
 // relocated word slot for the caller to release): by e's field type and
 // Decimals, the FormatString form only when the editor holds the grid's text.
 CellText grid_editortext(int32_t n, int32_t e, int64_t c, int64_t r, W* slot);
+// What real cell (c, r)'s text is made from when editor e (0 none) edits
+// it: e's field type (a DateTimePicker's CT_DATEPICKER) and Decimals, the
+// grid's FormatString and e's own; edit for the text the editor shows.
+CellTextSource grid_textsource(int32_t n, int32_t e, int64_t c, int64_t r, bool edit);
+
+// Whether editors of class cls draw an image of themselves in the cells
+// they edit (shown with ShowInput): Button, Combo, TrackBar, Spinner,
+// OCXControl, ColorButton, DateTimePicker, ComboEx and NetControl.
+bool grid_selfpainted(int cls);
+// The text colour and font of real cell (c, r): its cell type's FCol
+// colour into the four-byte colour cell (false for none: the window's text
+// colour), and in *font the Font object CellFonts gives the type (0: the
+// grid's own).
+bool grid_celltextcolor(int32_t n, int64_t c, int64_t r, uint8_t* cell, int32_t* font);
+// The left edge of a TrackBar image's thumb, thumb pixels wide, for value
+// between the limits lo and hi (either way round; a value outside them
+// stands at the nearer end) on the track from left to right.
+int32_t grid_thumbleft(int32_t value, int32_t lo, int32_t hi, int32_t left, int32_t right, int32_t thumb);
 // The Font object CellFonts gives a cell type (one for all, or by type with
 // item 0 past the end), 0 for the grid's own font; the current cell's.
 int32_t grid_typefont(int32_t n, int32_t type);
@@ -91,6 +109,8 @@ int32_t grid_currentfont(int32_t n);
 // editor: an RGB triple, or a system colour's negative index, into the
 // four-byte colour cell; false for any other value.
 bool grid_cellcolour(int32_t n, int64_t c, int64_t r, uint8_t* cell);
+// The same of a value a (null: none).
+bool grid_valuecolour(W* a, uint8_t* cell);
 
 // What the cell painters take of a cell's editor.
 struct CellEditorInfo {

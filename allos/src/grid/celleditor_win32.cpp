@@ -16,10 +16,12 @@
 #include "grid/gridlayout.h"
 #include "grid/gridlock.h"
 #include "grid/gridmodel.h"
+#include "grid/gridpaint_win32.h"
 #include "grid/gridscroll.h"
 #include "grid/gridvalues.h"
 #include "grid/gridwnd_win32.h"
 #include "guiobj/guiclass.h"
+#include "guiobj/guiprops.h"
 #include "guiobj/guiquad.h"
 #include "guiobj/guitable.h"
 #include "memory/collect.h"
@@ -265,6 +267,13 @@ void grid_seteditortext(int32_t n, int32_t e, HWND w, const CellText& t, W* v) {
         case GC_OCXCONTROL:
         case GC_NETCONTROL: writes = false; break;
         case GC_DATETIMEPICKER: showdate(n, e); break;
+        case GC_COLORBUTTON: {
+            // a value that is no colour leaves the button as it is
+            uint8_t cell[4];
+            if (grid_valuecolour(v && isref(*v) ? P(*v) : nullptr, cell))
+                gui_setcurrentcolor(e, grid_cellrgb(cell, COLOR_WINDOW));
+            break;
+        }
         default: break;
         }
         if (writes && w) SetWindowTextW(w, reinterpret_cast<const wchar_t*>(text));

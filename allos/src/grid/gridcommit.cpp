@@ -149,8 +149,9 @@ int grid_editorvalue(int32_t n, int32_t e) {
         else v.pocket = A(mkint(checkstate(e)));
         break;
     case GC_LABEL:
-    case GC_COLORPICKER:
-    case GC_COLORBUTTON: code = GVC_NOTHING; break;
+    case GC_COLORPICKER: code = GVC_NOTHING; break;
+    // the colour chosen, red, green and blue
+    case GC_COLORBUTTON: v.pocket = GetSingleProp(e, GP_CURRENTCOLOR); break;
     case GC_OCXCONTROL:
     case GC_NETCLIENT:
     case GC_NETCONTROL:

@@ -3,11 +3,15 @@
 // kernels.  No APL error leaves these: texts are made under their own traps.
 #include "grid/gridpaint_win32.h"
 
+#include <commctrl.h>
 #include <uxtheme.h>
 #include <vssym32.h>
 
 #include <algorithm>
+#include <iterator>
 
+#include "controls/btndraw_win32.h"
+#include "controls/calendar.h"
 #include "controls/themes_win32.h"
 #include "graphics/fonts_win32.h"
 #include "grid/celleditor.h"
@@ -19,12 +23,16 @@
 #include "grid/gridmodel.h"
 #include "grid/gridselect.h"
 #include "grid/gridselect_win32.h"
+#include "grid/gridvalues.h"
 #include "grid/gridvisit.h"
 #include "grid/gridwindow.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guinames.h"
+#include "guiobj/guistage.h"
 #include "guiobj/guitable.h"
+#include "memory/collect.h"
 #include "memory/pockutil.h"
+#include "tools/colorpick_win32.h"
 #include "winshell/winpaint.h"
 #include "winshell/winutil.h"
 
@@ -49,31 +57,126 @@ COLORREF firstbcol(int32_t n) {
     return grid_cellrgb(cell, COLOR_WINDOW);
 }
 
-// The Font object that CellFonts gives a cell type, else the grid's own font.
-HFONT cellfont(int32_t n, int32_t type) {
-    if (int32_t font = grid_typefont(n, type))
-        if (HFONT h = font_handle(font)) return h;
-    return objfont(n);
-}
-
 int32_t dcwidth(void* dc, const char16_t* text, UW len) {
     SIZE s{};
     GetTextExtentPoint32W(static_cast<HDC>(dc), reinterpret_cast<const wchar_t*>(text), int(len), &s);
     return s.cx;
 }
 
-// A cell whose editor is a control the ActiveX host holds, shown in the
-// cell, shows the control's image with the cell's value in place of its
-// text; the current cell's own control stands over it.
-bool hostedimage(HDC dc, int32_t n, const CellVisit* v) {
+// Real cell (c, r)'s text colour and font set into dc: the font before.
+HGDIOBJ celltextcolour(HDC dc, int32_t n, int64_t c, int64_t r) {
+    uint8_t cell[4];
+    int32_t font;
+    grid_celltextcolor(n, c, r, cell, &font);
+    SetTextColor(dc, grid_cellrgb(cell, COLOR_WINDOWTEXT));
+    HFONT h = font ? font_handle(font) : nullptr;
+    return SelectObject(dc, h ? h : objfont(n));
+}
+
+// A DateTimePicker editor's text of the date value v holds, in the form its
+// FieldType gives its control: the length, 0 for a value that is no date.
+int datetext(int32_t e, W* v, wchar_t* buf, int cap) {
+    int32_t date, time;
+    if (!v || !isarray(v) || pkind(v) != PK_SIMPLE || !(typeinfo[ptype(v)].flags & TF_NUMERIC) ||
+        datetimeparse(v, &date, &time) || date == IDN_NODATE)
+        return 0;
+    CtlDate d = idntosystemtime(date);
+    SYSTEMTIME s{d.year, d.month, d.weekday, d.day, WORD(time & 0xFF), WORD(time >> 8 & 0xFF), WORD(time >> 16 & 0xFF), 0};
+    uint32_t style = datetime_formatstyle(0, recget<int32_t>(guirec(e), WR_DATEFIELD));
+    // the format bits: time, long date, else a short date
+    uint32_t form = style & (DTS_LONGDATEFORMAT | (DTS_TIMEFORMAT & ~DTS_UPDOWN));
+    int k = form == (DTS_TIMEFORMAT & ~DTS_UPDOWN)
+                ? GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &s, nullptr, buf, cap)
+                : GetDateFormatW(LOCALE_USER_DEFAULT, form == DTS_LONGDATEFORMAT ? DATE_LONGDATE : DATE_SHORTDATE,
+                                 &s, nullptr, buf, cap);
+    return k > 0 ? k - 1 : 0;
+}
+
+// A TrackBar's image: its channel across the middle of r and its thumb at value.
+void drawtrackcell(HDC dc, const RECT& r, int32_t e, int32_t value) {
+    const uint8_t* rec = guirec(e);
+    int32_t thumb = std::min<int32_t>(11, std::max<int32_t>(r.right - r.left, 0));
+    int32_t mid = (r.top + r.bottom) / 2;
+    RECT channel{r.left + 2, mid - 2, r.right - 2, mid + 2};
+    DrawEdge(dc, &channel, EDGE_SUNKEN, BF_RECT);
+    int32_t x = grid_thumbleft(value, recget<int32_t>(rec, WR_LOWER), recget<int32_t>(rec, WR_UPPER), r.left + 2,
+                               r.right - 2, thumb);
+    RECT t{x, r.top + 2, x + thumb, r.bottom - 2};
+    FillRect(dc, &t, GetSysColorBrush(COLOR_BTNFACE));
+    DrawEdge(dc, &t, EDGE_RAISED, BF_RECT);
+}
+
+// Whether the cell is the current one with its editor over it: a control
+// the ActiveX host holds always (drawing its image would change it), any
+// other when its window is shown.
+bool undereditor(int32_t n, int32_t e, int cls, const CellVisit* v) {
+    if (v->col != grid_stateword(n, GST_CURCOL) || v->row != grid_stateword(n, GST_CURROW)) return false;
+    if (cls == GC_OCXCONTROL || cls == GC_NETCONTROL) return true;
+    HWND w = win_ofobject(e);
+    return w && IsWindowVisible(w);
+}
+
+// The image of a cell's editor that draws itself (reported only for a
+// child of the grid shown with ShowInput), drawn by its class with the
+// cell's value; the current cell's own editor stands over its cell.
+void grid_painteditorcell(void* ctx, int32_t n, const CellVisit* v) {
+    HDC dc = *static_cast<HDC*>(ctx);
     int cls;
     int32_t e = grid_celleditor(n, v->col, v->row, &cls);
-    if (cls != GC_OCXCONTROL && cls != GC_NETCONTROL) return false;
-    if (v->col != grid_stateword(n, GST_CURCOL) || v->row != grid_stateword(n, GST_CURROW)) {
-        PixRect r{v->rect.left + 1, v->rect.top + 1, v->rect.right + 1, v->rect.bottom + 1};
-        grid_painteditorimage(n, e, v->col, v->row, dc, &r);
+    if (!grid_selfpainted(cls) || undereditor(n, e, cls, v)) return;
+    HGDIOBJ font = celltextcolour(dc, n, v->col, v->row);
+    ProtectedLocal held;
+    protpush(&held, 0);
+    CellText text = grid_painttext(n, v->col, v->row, &held.pocket);
+    CellEditorInfo info;
+    grid_editorinfo(n, v->col, v->row, &info, isref(held.pocket) ? P(held.pocket) : nullptr);
+    // read again: the editor's caption may have moved it
+    W* value = isref(held.pocket) ? P(held.pocket) : nullptr;
+    auto* chars = reinterpret_cast<const wchar_t*>(text.text);
+    RECT r = asrect(v->rect);
+    switch (cls) {
+    case GC_BUTTON: {
+        OffsetRect(&r, 1, 1);
+        bool push = info.style == ST_PUSH || info.style > ST_RADIO;
+        CellButton b{n, info.picture, push ? 0 : info.state, push ? 0 : info.style, info.picturestyle,
+                     push ? chars : reinterpret_cast<const wchar_t*>(info.caption)};
+        drawcellbutton(dc, &r, b);
+        break;
     }
-    return true;
+    case GC_COMBO:
+    case GC_COMBOEX:
+        OffsetRect(&r, 2, 1);
+        drawcombocell(dc, &r, CellButton{n, 0, 0, 0, 0, chars});
+        break;
+    case GC_TRACKBAR: drawtrackcell(dc, r, e, info.state); break;
+    case GC_SPINNER: drawspincell(grid_window(n), dc, &r, n, chars, 0); break;
+    case GC_OCXCONTROL:
+    case GC_NETCONTROL: {
+        PixRect p{r.left + 1, r.top + 1, r.right + 1, r.bottom + 1};
+        grid_painteditorimage(n, e, v->col, v->row, dc, &p);
+        break;
+    }
+    case GC_COLORBUTTON: {
+        HWND w = win_ofobject(e);
+        ColorPick* pick = colorpick_record(w);
+        uint8_t cell[4];
+        // a value that is no colour shows the button's own
+        COLORREF c = grid_cellcolour(n, v->col, v->row, cell) ? grid_cellrgb(cell, COLOR_WINDOW)
+                                                             : pick ? COLORREF(pick->colour) : 0;
+        OffsetRect(&r, 1, 1);
+        if (w) colorpick_draw(dc, w, ODA_DRAWENTIRE, &r, c, false);
+        break;
+    }
+    case GC_DATETIMEPICKER: {
+        wchar_t date[128];
+        if (datetext(e, value, date, 128)) drawcombocell(dc, &r, CellButton{n, 0, 0, 0, 0, date});
+        break;
+    }
+    default: break;
+    }
+    if (isref(held.pocket)) _relpref(&held.pocket);
+    protdrop(&held);
+    SelectObject(dc, font);
 }
 
 // What painting the texts of one update takes.
@@ -91,15 +194,28 @@ void textcolumn(void* ctx, int32_t n, int64_t col, bool* left, int32_t* alignwid
 
 void grid_painttextcell(void* ctx, int32_t n, const CellVisit* v) {
     TextPaint* t = static_cast<TextPaint*>(ctx);
-    if (hostedimage(t->dc, n, v)) return;
-    CellText text = grid_textonly([&](W* slot) { return grid_painttext(n, v->col, v->row, slot); });
+    int cls;
+    int32_t e = grid_celleditor(n, v->col, v->row, &cls);
+    // the editor's image stands in the cell
+    if (grid_selfpainted(cls)) return;
+    static wchar_t date[128];
+    CellText text;
+    if (e && guirec_class(e) == GC_DATETIMEPICKER) {
+        ProtectedLocal held;
+        protpush(&held, grid_cellvalue(n, v->col, v->row));
+        int k = datetext(e, isref(held.pocket) ? P(held.pocket) : nullptr, date, int(std::size(date)));
+        protdrop(&held);
+        text = CellText{reinterpret_cast<const char16_t*>(date), UW(k), 0};
+    } else {
+        text = grid_textonly([&](W* slot) { return grid_painttext(n, v->col, v->row, slot); });
+    }
     if (!text.length) return;
-    int32_t type = grid_celltypeindex(n, v->col, v->row);
-    SetTextColor(t->dc, slotcolour(n, GSL_FCOL, UW(type), COLOR_WINDOWTEXT));
-    HGDIOBJ font = SelectObject(t->dc, cellfont(n, type));
+    HGDIOBJ font = celltextcolour(t->dc, n, v->col, v->row);
     bool numeric = text.flags & CT_NUMERIC;
+    // the Justify of an editor that has one
+    int32_t justify = e && (propvalid(GP_JUSTIFY, guirec_class(e)) & PV_GET) ? guirec(e)[WR_JUSTIFY] : 0;
     CellRect r = v->rect;
-    uint32_t format = grid_celltextformat(&r, grid_cellalign(false, 0, numeric), text.flags & CT_MULTILINE);
+    uint32_t format = grid_celltextformat(&r, grid_cellalign(e != 0, justify, numeric), text.flags & CT_MULTILINE);
     // the text is the cell-text buffer's: the overflow fill may write it
     char16_t* chars = const_cast<char16_t*>(text.text);
     format = grid_placecelltext(&r, chars, text.length, format, numeric, v->alignwidth, v->left, &t->style, &t->measure);
@@ -292,6 +408,12 @@ void grid_paintcells(int32_t n, HDC dc, const RECT* update) {
     IntersectClipRect(dc, e.left, e.top, e.right, e.bottom);
     SelectObject(dc, objfont(n));
     grid_paintcellobjs(n, dc, &area, 0);
+    if (grid_slot(n, GSL_SHOWINPUT)) {
+        grid_resetcaption();
+        CellPainter images{grid_painteditorcell, nullptr, &dc};
+        CellRect c{area.left, area.top, area.right, area.bottom};
+        grid_forcells(n, &c, &images);
+    }
     // the selection's tint goes over the lines with visual styles, under them without
     if (visualstyles) grid_paintlines(n, dc);
     bool invert = grid_invertselection() != 0;

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "grid/celleditor.h"
 #include "grid/gridlayout.h"
 #include "grid/gridlock.h"
 #include "grid/gridmodel.h"
@@ -224,9 +225,10 @@ bool grid_uniformbcol(int32_t n, uint8_t* cell) {
 }
 
 CellText grid_painttext(int32_t n, int64_t c, int64_t r, W* slot) {
+    int32_t e = grid_celltype(n, c, r);
     *slot = grid_cellvalue(n, c, r);
-    W* f = grid_slot(n, GSL_FORMATSTRING);
-    CellTextSource s{1, 0, 0, grid_celltypeindex(n, c, r) + 1, f ? A(f) : 0, 0, 0};
+    // the formats are read after the value is made: that may move them
+    CellTextSource s = grid_textsource(n, e, c, r, false);
     return grid_celltext(slot, &s);
 }
 

@@ -30,7 +30,8 @@ bool grid_colourcell(W* v, UW i, uint8_t* cell);
 bool grid_uniformbcol(int32_t n, uint8_t* cell);
 
 // The text painted in real cell (c, r): its value (nothing where CellSet is
-// 0) under the Grid's FormatString by cell type.  The value is left held in
+// 0) by its editor's field type and Decimals, under the Grid's FormatString
+// by cell type (else the editor's own).  The value is left held in
 // the relocated word slot for the caller to release.
 CellText grid_painttext(int32_t n, int64_t c, int64_t r, W* slot);
 

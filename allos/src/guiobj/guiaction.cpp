@@ -19,6 +19,7 @@
 #include "guiobj/guidq.h"
 #include "guiobj/guimethods.h"
 #include "guiobj/guinames.h"
+#include "guiobj/guiprops.h"
 #include "guiobj/guiqueue.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guistage.h"
@@ -42,7 +43,7 @@ namespace {
 enum : int { EV_MOUSEDOWN = 1, EV_MOUSEUP = 2, EV_MOUSEMOVE = 3, EV_MOUSEDBLCLICK = 5,
              EV_DRAGDROP = 11, EV_KEYPRESS = 22, EV_GRIDKEYPRESS = 24, EV_SELECT = 30, EV_CLOSE = 33, EV_CHANGE = 36, EV_SETUNICODETABLE = 143, EV_GETTEXTSIZE = 146, EV_SHOWSIP = 25,
              EV_IDNTODATE = 263, EV_DATETOIDN = 264, EV_DETACH = 270, EV_GETENVIRONMENT = 510,
-             EV_SPIN = 420, EV_SETSPINNERTEXT = 421 };
+             EV_SPIN = 420, EV_SETSPINNERTEXT = 421, EV_COLORCHANGE = 430 };
 constexpr uint32_t GF_CHANGEREFUSED = 0x8000;
 constexpr int32_t FIRSTDAY = -DAYBASE;   // 1 March 1600
 
@@ -118,6 +119,17 @@ void dropobject(int32_t n) {
     }
     protdrop(&name);
     protdrop(&ns);
+}
+
+// The colour of a ColorChange message, red, green and blue, each kept
+// within 0 to 255: false for an item that is no such colour.
+bool colourarg(uint32_t* rgb) {
+    W it = msg_item(2);
+    W* v = isref(it) ? P(it) : nullptr;
+    if (!v || pkind(v) != PK_SIMPLE || !(typeinfo[ptype(v)].flags & TF_NUMERIC) || pocketcount(v) != 3) return false;
+    *rgb = 0;
+    for (UW i = 0; i < 3; i++) *rgb |= uint32_t(std::clamp(pock_intat(v, i, 0), 0, 255)) << (8 * i);
+    return true;
 }
 
 void idntodate() {
@@ -297,6 +309,10 @@ int32_t gui_doaction(int32_t n, int32_t ev, int perform, int fromapl) {
     case EV_IDNTODATE: idntodate(); break;
     case EV_SPIN:
         if (perform) spin_defaultspin(n);
+        break;
+    case EV_COLORCHANGE:
+        // the colour chosen, red, green and blue, becomes the button's
+        if (uint32_t rgb; perform && colourarg(&rgb)) gui_setcurrentcolor(n, rgb);
         break;
     case EV_SETSPINNERTEXT:
         if (perform) spin_defaultsettext(n);

@@ -110,6 +110,7 @@ void classfields(uint8_t* r, int kind, int cls) {
         std::memcpy(r + WR_ATTACH, s.attach, 4);
         recset<int32_t>(r, WR_HSCROLL, s.hscroll);
         recset<int32_t>(r, WR_VSCROLL, s.vscroll);
+        if (cls == GC_COLORBUTTON) recset<uint32_t>(r, WR_CURRENTCOLOR, s.currentcolor);
         r[WR_JUSTIFY] = uint8_t(s.justify);
         r[RB_ALIGN] = uint8_t(s.align);
         std::memcpy(r + WR_BCOL, s.bcol, 4);

@@ -42,6 +42,18 @@
 #include "state/stack.h"
 #include "state/util.h"
 
+W gui_rgbvalue(uint32_t rgb) {
+    const uint8_t cell[4] = {1, uint8_t(rgb), uint8_t(rgb >> 8), uint8_t(rgb >> 16)};
+    return gui_colourvalue(cell);
+}
+
+void gui_setcurrentcolor(int32_t n, uint32_t rgb) {
+    uint8_t* r = guirec_try(n);
+    if (!r || r[RB_CLASS] != GC_COLORBUTTON) return;
+    recset<uint32_t>(r, WR_CURRENTCOLOR, rgb & 0xFFFFFF);
+    if (guisvc.applystate) guisvc.applystate(n, GP_CURRENTCOLOR);
+}
+
 namespace {
 
 W* itemsof(W* v) { return static_cast<W*>(pdata(v)); }
@@ -291,6 +303,7 @@ W GetSingleProp(int32_t n, int prop) {
         APLERR(ERR_NONCE);
     case GP_PAGEWIDTH:
         return A(mkint(cls == GC_RICHEDIT ? recget<int32_t>(r, RE_PAGEWIDTH) : 0));
+    case GP_CURRENTCOLOR: return gui_rgbvalue(recget<uint32_t>(r, WR_CURRENTCOLOR));
     case GP_ROWS:
         return A(mkint(cls == GC_COMBO || cls == GC_COMBOEX ? recget<int32_t>(r, WR_ROWS) : -1));
     case GP_THUMB:
@@ -738,6 +751,9 @@ void SetSingleProp(int32_t n, int prop) {
         return;
     case GP_ROWS:
         if (cls == GC_COMBO || cls == GC_COMBOEX) recset<int32_t>(r, WR_ROWS, propstage.rows);
+        return;
+    case GP_CURRENTCOLOR:
+        gui_setcurrentcolor(n, propstage.currentcolor);
         return;
     case GP_RTFTEXT:
         if (cls != GC_RICHEDIT) APLERR(ERR_NONCE);

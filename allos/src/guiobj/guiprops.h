@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "guiobj/guitable.h"
 #include "memory/pocket.h"
 
 // The value of property prop of object n, as a new pocket.
@@ -23,3 +24,12 @@ W gui_intpair(int32_t a, int32_t b);
 // A colour cell as a value: red green blue, empty for None, else its kind.
 // The cell is copied first: the record it lies in moves when the result is had.
 W gui_colourvalue(const uint8_t* at);
+// A ColorButton's CurrentColor, kept in its record as an RGB word (red in
+// the low byte) where other windows keep VScroll, which it does not have;
+// its OtherButton switch.
+constexpr int GP_CURRENTCOLOR = 23, GP_OTHERBUTTON = 26, WR_CURRENTCOLOR = WR_VSCROLL;
+// An RGB word (red in the low byte) as the value red green blue.
+W gui_rgbvalue(uint32_t rgb);
+// ColorButton n's CurrentColor becomes rgb (red in the low byte), and its
+// window shows it.
+void gui_setcurrentcolor(int32_t n, uint32_t rgb);

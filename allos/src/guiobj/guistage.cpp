@@ -23,6 +23,7 @@
 #include "grid/gridmodel.h"
 #include "grid/gridprops.h"
 #include "guiobj/guiclass.h"
+#include "guiobj/guiprops.h"
 #include "guiobj/guidock.h"
 #include "guiobj/guievents.h"
 #include "guiobj/guinames.h"
@@ -316,6 +317,11 @@ constexpr StyleOption styleoptions[] = {
     {GC_BUTTONEDIT, GP_TRANSPARENT, nullptr, 0, 0, 0x8000, STYLE_CONTROL},
     {GC_TOOLCONTROL, GP_SHOWDROPDOWN, nullptr, 1, 1, 1, STYLE_CONTROL},
     {GC_TOOLCONTROL, GP_SHOWDROPDOWN, nullptr, 0, 0, 1, STYLE_CONTROL},
+    // a ColorButton's are its control's flags: no arrow, no "Other" button
+    {GC_COLORBUTTON, GP_SHOWDROPDOWN, nullptr, 1, 0, 0x1, STYLE_CONTROL},
+    {GC_COLORBUTTON, GP_SHOWDROPDOWN, nullptr, 0, 0x1, 0x1, STYLE_CONTROL},
+    {GC_COLORBUTTON, GP_OTHERBUTTON, nullptr, 1, 0, 0x2, STYLE_CONTROL},
+    {GC_COLORBUTTON, GP_OTHERBUTTON, nullptr, 0, 0x2, 0x2, STYLE_CONTROL},
     {GC_TOOLBUTTON, GP_BARSTYLE, "Check", 0, TOOL_CHECK, 0xF, STYLE_CONTROL},
     {GC_TOOLBUTTON, GP_BARSTYLE, "Radio", 0, TOOL_CHECKGROUP, 0xF, STYLE_CONTROL},
     {GC_TOOLBUTTON, GP_BARSTYLE, "DropDown", 0, TOOL_DROPDOWN, 0xF, STYLE_CONTROL},
@@ -1254,6 +1260,14 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     case GP_MASKCOL:
         val_colour(v, prop == GP_FCOL ? propstage.fcol : prop == GP_BCOL ? propstage.bcol : propstage.maskcol);
         return;
+    case GP_CURRENTCOLOR: {
+        // one colour given as red, green and blue
+        uint8_t cell[4];
+        val_colour(v, cell);
+        if (cell[0] != 1) APLERR(ERR_DOMAIN);
+        propstage.currentcolor = uint32_t(cell[1]) | uint32_t(cell[2]) << 8 | uint32_t(cell[3]) << 16;
+        return;
+    }
     case GP_PARAFORMAT:
         paraformat_parse(v);
         return;

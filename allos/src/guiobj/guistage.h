@@ -68,6 +68,7 @@ struct PropStage {
     double iconposn[2];         // IconPosn y x
     double tabsize[2];          // a TabControl's TabSize: width, height (-1: sized to the text)
     uint8_t maskcol[4];         // the colour a layered window leaves out (kind 0: none)
+    uint32_t currentcolor;      // a ColorButton's colour, red in the low byte
     int32_t alpha;              // its opacity 0 to 255; 256: not blended
     bool attachgiven, justifygiven, keeponclosegiven, validifemptygiven;
     bool keepbits;              // a Bitmap's KeepBits

@@ -12,6 +12,7 @@
 
 #include "controls/animation_win32.h"
 #include "controls/buttonedit_win32.h"
+#include "controls/colorbutton_win32.h"
 #include "controls/coolbar_win32.h"
 #include "controls/statusbar_win32.h"
 #include "controls/htmlrender_win32.h"
@@ -29,6 +30,7 @@
 #include "graphics/imageobjs_win32.h"
 #include "graphics/picture.h"
 #include "graphics/picture_win32.h"
+#include "guiobj/guiprops.h"
 #include "guiobj/coords.h"
 #include "tools/statuswin_win32.h"
 #include "guiobj/guiclass.h"
@@ -923,9 +925,12 @@ void applystate(int32_t n, int prop) {
     if (guirec(n)[RB_CLASS] == GC_TOOLCONTROL) return toolcontrol_apply(n, prop);
     if (guirec(n)[RB_CLASS] == GC_BUTTONEDIT && (prop == GP_BARSTYLE || prop == GP_TRANSPARENT))
         return buttonedit_applystyle(n);
+    if (guirec(n)[RB_CLASS] == GC_COLORBUTTON && (prop == GP_SHOWDROPDOWN || prop == GP_OTHERBUTTON))
+        return colorbutton_restyle(n);
     if (guirec(n)[RB_CLASS] == GC_COOLBAR && prop >= GP_BANDBORDERS && prop <= GP_VARIABLEHEIGHT) return coolbar_setstyle(n);
     switch (prop) {
     case GP_THUMB: return applyrange(n);
+    case GP_CURRENTCOLOR: return colorbutton_show(n);
     case GP_ALPHABLEND: return setlayered(n);
     case GP_PARAFORMAT: return setparaformat(n);
     case GP_ONTOP: return setontop(n);
@@ -1085,6 +1090,7 @@ void wincreate_install() {
                   GC_DATETIMEPICKER, GC_COMBOEX, GC_ANIMATION})
         guisvc.create[c] = create_stdcontrol;
     wincontrols_install();
+    colorbutton_install();
     guitools_install();
     tabs_install();
     tray_install();

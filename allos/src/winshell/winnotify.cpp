@@ -15,6 +15,7 @@
 #include "grid/celleditor.h"
 #include "grid/gridedit_win32.h"
 #include "grid/gridwindow.h"
+#include "guiobj/guiprops.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guievents.h"
 #include "guiobj/guiitemmeth.h"
@@ -401,7 +402,14 @@ LRESULT colorbtnnotify(HWND, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == PM_COLORCHOSEN) {
         if (!d || !lp) return 0;
         COLORREF c = *reinterpret_cast<const COLORREF*>(lp);
-        return gui_postevent(EV_COLORCHANGE, d, 0, GetRValue(c), GetGValue(c), GetBValue(c), 0, nullptr) ? 1 : 0;
+        ProtectedLocal colour;
+        protpush(&colour, gui_rgbvalue(c));
+        int taken = gui_postevent(EV_COLORCHANGE, d, 0, 0, 0, 0, 0, &colour.pocket);
+        protdrop(&colour);
+        if (taken) return 1;
+        // nothing waits for the event: the button keeps the colour now
+        gui_setcurrentcolor(d, c);
+        return 0;
     }
     if (msg == PM_COLORDROPDOWN) {
         if (d) gui_eventnow(EV_DROPDOWN, d, 0, 0, 0, 0, 0);
