@@ -24,7 +24,9 @@
 #include "session/sesslog.h"
 #include "state/aplerror.h"
 #include "state/settings.h"
+#include "state/threadfns.h"
 #include "state/trap.h"
+#include "tools/debugger.h"
 #include "wsimage/sespace.h"
 #include "wsimage/wsfile.h"
 
@@ -226,7 +228,11 @@ int sessioncommand(void* window, int32_t command, int flag) {
         if (sesscmdsvc.copytext && urltext[0]) sesscmdsvc.copytext(urltext, chars32::length(urltext));
         break;
     default:
-        if (toolcommand(command)) break;
+        if (threads_command(command, thr_seltid())) break;
+        if (toolcommand(command)) {
+            if (sesscmdsvc.tool) sesscmdsvc.tool(window, command);
+            break;
+        }
         if (guictlidfind(command)) return 0;
         if (sesscmdsvc.editormenu) sesscmdsvc.editormenu(window, command);
         break;

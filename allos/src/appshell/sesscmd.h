@@ -78,6 +78,8 @@ struct SessCmdServices {
     void (*editormenu)(void* window, int32_t command);
     // [ResetDocking]: the development panes float again and their saved places go.
     void (*resetdocking)();
+    // A development tool's command (its window opened): whether it took it.
+    bool (*tool)(void* window, int32_t command);
 };
 extern SessCmdServices sesscmdsvc;
 

@@ -255,6 +255,13 @@ W* tok_pool() {
     return P(v);
 }
 
+const int32_t* tok_poolints(UW* n) {
+    *n = 0;
+    if (!isref(stateentry(SE_THREADSYS)) || !pool()) return nullptr;
+    *n = poolcount();
+    return tokens();
+}
+
 void tget_resume() {
     for (;;) {
         W* t = runningthread();
