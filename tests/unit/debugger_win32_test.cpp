@@ -23,6 +23,7 @@
 #include "session/sestatus.h"
 #include "state/thread.h"
 #include "state/thrquery.h"
+#include "state/tokens.h"
 #include "threadfixture.h"
 #include "tools/debugger.h"
 #include "tools/debugger_win32.h"
@@ -76,6 +77,7 @@ protected:
     DebuggerServices keptdbg = debugsvc;
     SeStatusServices keptstatus = sestatussvc;
     bool (*keptopen)(int32_t) = sessmenu_windowopen;
+    void (*keptpool)() = tok_poolchanged;
     void SetUp() override {
         WaitingThreadsWs::SetUp();
         ASSERT_NE(reslib_built(), nullptr);
@@ -90,6 +92,7 @@ protected:
         debugsvc = keptdbg;
         sestatussvc = keptstatus;
         sessmenu_windowopen = keptopen;
+        tok_poolchanged = keptpool;
         WaitingThreadsWs::TearDown();
     }
     // A window standing for a tracer, made in the container while thread tid runs.
@@ -168,6 +171,10 @@ TEST_F(DebuggerWindows, ATabPerThreadAndTheLastTracerClosesAFloatingDebugger) {
     EXPECT_FALSE(IsWindow(d)) << "the last tracer closed the floating Debugger";
     EXPECT_EQ(debuggerwnd, nullptr);
     EXPECT_EQ(debugger_container(false), nullptr);
+    // a tracer that asks for the Debugger opens it
+    HWND box2 = debugger_container(true);
+    ASSERT_NE(debuggerwnd, nullptr);
+    EXPECT_EQ(box2, GetDlgItem(debuggerwnd, DBG_TRACERS));
 }
 
 TEST_F(DebuggerWindows, TheLastTracerMinimisesADockedDebugger) {
@@ -187,6 +194,41 @@ TEST_F(DebuggerWindows, TheLastTracerMinimisesADockedDebugger) {
     EXPECT_TRUE(IsIconic(d)) << "and is minimised";
     DestroyWindow(host);
     EXPECT_EQ(debuggerwnd, nullptr);
+}
+
+// The pane made again elsewhere (message 5139): the tracers move into the
+// new Debugger under their threads' tabs.
+TEST_F(DebuggerWindows, TracersMoveIntoTheDebuggerMadeAgain) {
+    waitingthreads(U"t←w&1");
+    HWND old = dock_show(nullptr, PANE_DEBUGGER, nullptr);
+    ASSERT_NE(old, nullptr);
+    HWND oldbox = GetDlgItem(old, DBG_TRACERS);
+    HWND t0 = tracer(oldbox, 0, L"zero"), t1 = tracer(oldbox, 1, L"one");
+    debugger_refresh(0);   // thread 0's tab selected
+    HWND host = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 60, 60, 600,
+                                400, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    DockCreateParams p{0, 0, 560, 340, host, WS_CHILD | WS_VISIBLE, 0, {}, 0, nullptr};
+    HWND now = debugger_pane(PANE_DEBUGGER, &p);
+    ASSERT_NE(now, nullptr);
+    HWND box = GetDlgItem(now, DBG_TRACERS), tabs = GetDlgItem(box, DBG_TABS);
+    // posted, it is not obeyed
+    PostMessageW(now, 5139, reinterpret_cast<WPARAM>(old), reinterpret_cast<LPARAM>(now));
+    pump();
+    EXPECT_EQ(GetParent(t0), oldbox);
+    EXPECT_EQ(SendMessageW(now, 5139, reinterpret_cast<WPARAM>(old), reinterpret_cast<LPARAM>(now)), 1);
+    EXPECT_EQ(GetParent(t0), box);
+    EXPECT_EQ(GetParent(t1), box);
+    ASSERT_EQ(TabCtrl_GetItemCount(tabs), 2);
+    EXPECT_TRUE(IsWindowVisible(tabs));
+    EXPECT_EQ(tabtext(tabs, 0), L"Tid:0");
+    EXPECT_EQ(tabtext(tabs, 1), L"Tid:1");
+    EXPECT_EQ(TabCtrl_GetCurSel(tabs), 0) << "the tab that was selected";
+    EXPECT_EQ(GetWindow(box, GW_CHILD), t0);
+    DestroyWindow(old);
+    pump();
+    EXPECT_EQ(debuggerwnd, now);
+    EXPECT_TRUE(IsWindow(t1));
+    DestroyWindow(host);
 }
 
 TEST_F(DebuggerWindows, TheStackWindowListsUpTo255Lines) {
@@ -291,9 +333,11 @@ TEST_F(DebuggerWindows, TheTokenPool) {
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(textof(tpoolwnd), L"Token Pool");
     EXPECT_EQ(textof(text), L"Not Available");
+    // the token operations bring it up to date
     ASSERT_EQ(runquiet(U"⎕TPUT 5 6 ¯7"), 0u);
-    tpool_refresh();
     EXPECT_EQ(textof(text), L"5,6,-7");
+    ASSERT_EQ(runquiet(U"z←⎕TGET 6"), 0u);
+    EXPECT_EQ(textof(text), L"5,-7");
     EXPECT_TRUE((GetWindowLongPtrW(text, GWL_STYLE) & (ES_READONLY | ES_MULTILINE)) == (ES_READONLY | ES_MULTILINE));
 }
 

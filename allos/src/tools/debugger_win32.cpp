@@ -15,10 +15,12 @@
 #include "state/thread.h"
 #include "state/threadfns.h"
 #include "state/thrquery.h"
+#include "state/tokens.h"
 #include "tools/debugger.h"
 #include "tools/devframe_win32.h"
 #include "tools/listcols_win32.h"
 #include "tools/sessmenu.h"
+#include "winshell/winapp.h"
 #include "winshell/winclass.h"
 
 HWND debuggerwnd, sistackwnd, threadswnd, tpoolwnd;
@@ -135,10 +137,11 @@ void selecttab(HWND box, int i) {
     raisetab(box, i);
 }
 
-void tracermade(HWND box, HWND child) {
+// A tracer of thread tid came into the container: under its thread's tab,
+// which is selected.
+void tracermade(HWND box, HWND child, int32_t tid) {
     HWND tabs = tabsof(box);
     if (!tabs || child == tabs) return;
-    int32_t tid = int32_t(thr_curtid());
     SetPropW(child, TIDPROP, reinterpret_cast<HANDLE>(intptr_t(tid) + 1));
     int32_t tids[MAXTABS];
     int32_t n = tabtids(tabs, tids);
@@ -206,7 +209,8 @@ LRESULT CALLBACK tracerboxproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     }
     case WM_PARENTNOTIFY:
-        if (LOWORD(wp) == WM_CREATE) tracermade(w, reinterpret_cast<HWND>(lp));
+        // a tracer is made for a frame of the running thread
+        if (LOWORD(wp) == WM_CREATE) tracermade(w, reinterpret_cast<HWND>(lp), int32_t(thr_curtid()));
         if (LOWORD(wp) == WM_DESTROY) tracergone(w, reinterpret_cast<HWND>(lp));
         return 0;
     case WM_TRACERGONE: lastclosed(w); return 0;
@@ -257,18 +261,27 @@ void closetracers() {
     }
 }
 
-// The pane re-made elsewhere: the tracers move into the new container.
+// The pane re-made elsewhere: the tracers move into the new container,
+// each under its thread's tab, the tab that was selected selected again.
 void adopt(HWND old, HWND now) {
     HWND from = GetDlgItem(old, DBG_TRACERS), to = GetDlgItem(now, DBG_TRACERS);
     if (!from || !to || from == to) return;
     HWND tabs = tabsof(from);
+    int selected = tabs ? TabCtrl_GetCurSel(tabs) : -1;
+    int32_t shown = selected >= 0 ? tabtid(tabs, selected) : -1;
+    // the bottom child first: the tracers keep their order on top of each other
     HWND c = GetWindow(from, GW_CHILD);
+    c = c ? GetWindow(c, GW_HWNDLAST) : nullptr;
     while (c) {
-        HWND next = GetWindow(c, GW_HWNDNEXT);
-        if (c != tabs) SetParent(c, to);
-        c = next;
+        HWND above = GetWindow(c, GW_HWNDPREV);
+        if (c != tabs) {
+            int32_t tid = tracer_tid(c);
+            SetParent(c, to);
+            tracermade(to, c, tid);
+        }
+        c = above;
     }
-    placetracers(to);
+    if (shown >= 0) selecttab(to, tabof(tabsof(to), shown));
 }
 
 LRESULT CALLBACK debuggerproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
@@ -309,10 +322,8 @@ LRESULT CALLBACK debuggerproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case DM_RECREATED: {
         HWND old = reinterpret_cast<HWND>(wp), now = reinterpret_cast<HWND>(lp);
-        // pointer messages act only between windows of this thread
-        if (!IsWindow(old) || !IsWindow(now) || GetWindowThreadProcessId(old, nullptr) != GetCurrentThreadId() ||
-            GetWindowThreadProcessId(now, nullptr) != GetCurrentThreadId())
-            break;
+        // handles in a private message act only when this thread sent it
+        if (!privatemessageallowed() || !IsWindow(old) || !IsWindow(now)) break;
         adopt(old, now);
         return 1;
     }
@@ -776,5 +787,6 @@ void debugger_install() {
     if (sessmenu_windowopen != windowopen) otherwindowopen = sessmenu_windowopen;
     sessmenu_windowopen = windowopen;
     debugsvc.threadsrefresh = threads_refresh;
+    tok_poolchanged = tpool_refresh;
     sestatussvc.keyon = [](int vk) { return (GetKeyState(vk) & 1) != 0; };
 }
