@@ -84,6 +84,18 @@ TEST(ThreadColumns, TitlesAndWidthsInOrder) {
 
 // ---- threads, stacks and tokens ---------------------------------------------------------------
 
+struct Lines {
+    std::vector<std::u16string> text;
+    std::vector<int32_t> index;
+};
+int keepline(StackLineSink* r) {
+    if (r->flags & SL_RESET) return 1;
+    auto* l = static_cast<Lines*>(r->data);
+    l->text.push_back(r->buffer);
+    l->index.push_back(r->index);
+    return 1;
+}
+
 class DebuggerThreads : public WaitingThreadsWs {
 protected:
     static std::vector<ThreadRow> rows() {
@@ -111,6 +123,11 @@ TEST_F(DebuggerThreads, RowsOfPendingAndWaitingThreads) {
     EXPECT_EQ(text(one->text[3]), u"Normal");
     EXPECT_EQ(text(one->text[4]), u"");
     EXPECT_EQ(thr_curtid(), 0) << "the running thread is the same afterwards";
+    EXPECT_EQ(thr_state(1), THS_PENDING) << "listed, it is not started";
+    Lines none;
+    EXPECT_FALSE(sistack_walk(1, keepline, &none));
+    EXPECT_TRUE(none.text.empty());
+    EXPECT_EQ(thr_state(1), THS_PENDING);
 
     // thread 0 waits a moment: both start and wait in ⎕TGET for their tokens
     ASSERT_EQ(runquiet(U"z←0.05 ⎕TGET 99"), 0u);
@@ -229,18 +246,6 @@ struct DepthCase {
     bool toolarge;
 };
 class StackDepth : public ThreadWs, public testing::WithParamInterface<DepthCase> {};
-
-struct Lines {
-    std::vector<std::u16string> text;
-    std::vector<int32_t> index;
-};
-int keepline(StackLineSink* r) {
-    if (r->flags & SL_RESET) return 1;
-    auto* l = static_cast<Lines*>(r->data);
-    l->text.push_back(r->buffer);
-    l->index.push_back(r->index);
-    return 1;
-}
 
 TEST_P(StackDepth, StacksOf256LinesAreNotListed) {
     const DepthCase& c = GetParam();

@@ -56,17 +56,23 @@ int keeplocation(StackLineSink* r) {
     return 1;
 }
 
+// Thread tid's row, the thread running unless it has not started (made
+// current, it would start).
 void fillrow(ThreadRow* row, W tid) {
     row->tid = int32_t(tid);
     thr_caption(tid, row->text[0], CAPTIONROW);
-    char16_t buffer[THREADTEXT];
-    StackLineSink r = {};
-    r.sink = keeplocation;
-    r.data = row->text[1];
-    r.buffer = buffer;
-    r.capacity = THREADTEXT;
     row->text[1][0] = 0;
-    thread_location(&r);
+    if (const char16_t* text = thread_notstarted(thr_state(tid))) {
+        copytext(row->text[1], THREADTEXT, text);
+    } else {
+        char16_t buffer[THREADTEXT];
+        StackLineSink r = {};
+        r.sink = keeplocation;
+        r.data = row->text[1];
+        r.buffer = buffer;
+        r.capacity = THREADTEXT;
+        thread_location(&r);
+    }
     copytext(row->text[2], THREADTEXT, thr_statetext(tid));
     copytext(row->text[3], THREADTEXT, thr_runstate(tid));
     row->text[4][0] = 0;
@@ -112,7 +118,7 @@ int32_t threads_rows(ThreadRow* rows, int32_t max) {
     for (W i = 0; i < n; i++) rows[i].tid = int32_t(thr_at(i)[THR_TID]);
     W first = rows[0].tid;
     for (W i = 0; i < n; i++) {
-        runon(rows[i].tid);
+        if (!thread_notstarted(thr_state(rows[i].tid))) runon(rows[i].tid);
         fillrow(&rows[i], rows[i].tid);
     }
     runon(first);
@@ -162,6 +168,8 @@ bool stack_toolarge() {
 }
 
 bool sistack_walk(W tid, int (*sink)(StackLineSink* r), void* data) {
+    // a thread that has not started has no calls (made current, it would start)
+    if (thread_notstarted(thr_state(tid))) return false;
     W was = runon(tid);
     if (was < 0 && tid != thr_curtid()) return false;
     char16_t buffer[512];

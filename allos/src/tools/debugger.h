@@ -34,7 +34,8 @@ struct ThreadRow {
     char16_t text[THREADCOLUMNS][THREADTEXT];
 };
 // Every thread's row, the running one first and then in the list's order;
-// the running thread is the same afterwards.  The rows live in a block of
+// the running thread is the same afterwards and a thread that has not
+// started is still waiting to start.  The rows live in a block of
 // the caller's (a row per thread at most max): their count.
 int32_t threads_rows(ThreadRow* rows, int32_t max);
 
@@ -65,7 +66,8 @@ bool stack_toolarge();
 // The stack lines of thread tid (unqualified, at most 512 characters), each
 // handed to sink (with data; the record's index is the line's from the
 // top); true when the stack is too large to list, in which case the sink
-// sees only STACKTOOLARGE at index 0.  The running thread is the same afterwards.
+// sees only STACKTOOLARGE at index 0.  The running thread is the same
+// afterwards; a thread that has not started lists nothing.
 bool sistack_walk(W tid, int (*sink)(StackLineSink* r), void* data);
 
 // The token pool as its tokens joined by "," (no blanks), "Not Available"
