@@ -30,6 +30,7 @@
 #include "state/spacefns.h"
 #include "state/trap.h"
 #include "sysfns/qsym.h"
+#include "tools/debugger.h"
 #include "wsimage/wsfile.h"
 
 namespace {
@@ -216,6 +217,27 @@ TEST_F(SessionCommands, OtherNumbersGoToTheEditorUnlessTheyAreTools) {
     sessioncommand(nullptr, SC_DISABLETRAPS, 1);
     sessioncommand(nullptr, SC_DISABLETRAPSATSUSPENSION, 1);
     EXPECT_EQ(trapflags, was);
+}
+
+// The tools' windows open through their service; the thread commands run
+// here, never reaching the editor.
+TEST_F(SessionCommands, ToolCommandsReachTheirWindowsAndThreadCommandsRunHere) {
+    static std::vector<int32_t> tools;
+    static int refreshed;
+    tools.clear();
+    refreshed = 0;
+    sesscmdsvc.tool = [](void*, int32_t command) {
+        tools.push_back(command);
+        return true;
+    };
+    DebuggerServices kept = debugsvc;
+    debugsvc.threadsrefresh = [] { refreshed++; };
+    for (int32_t c : {61572, 61573, 61574, 61575}) EXPECT_EQ(sessioncommand(nullptr, c, 1), 1);
+    EXPECT_EQ(tools, (std::vector<int32_t>{61572, 61573, 61574, 61575}));
+    EXPECT_EQ(sessioncommand(nullptr, CM_THRREFRESH, 1), 1);
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_TRUE(editorcommands.empty());
+    debugsvc = kept;
 }
 
 TEST_F(SessionCommands, ClearTsmReportsWhatWentOrThatNothingWas) {
