@@ -265,6 +265,14 @@ TEST_P(StackDepth, StacksOf256LinesAreNotListed) {
     }
     ASSERT_EQ(l.text.size(), size_t(c.depth));
     EXPECT_EQ(l.text[0], u"f[2] ÷0") << "the newest call first";
+    // the tips: one line, qualified
+    char16_t tip[512];
+    sistack_tip(0, 0, tip, 512);
+    EXPECT_EQ(text(tip), u"#.f[2] ÷0");
+    sistack_tip(0, c.depth - 1, tip, 512);
+    EXPECT_EQ(text(tip), c.depth > 1 ? u"#.f[3] r←f n-1" : u"#.f[2] ÷0");
+    sistack_tip(0, c.depth, tip, 512);
+    EXPECT_EQ(text(tip), u"") << "past the bottom";
     if (c.depth > 1) {
         EXPECT_EQ(l.text.back(), u"f[3] r←f n-1");
     }

@@ -265,6 +265,18 @@ TEST_F(DebuggerWindows, TheStackWindowOfAnUnnamedThreadIsTitledByItsCaption) {
     HWND tree = GetDlgItem(sistackwnd, DBG_LIST);
     ASSERT_EQ(TreeView_GetCount(tree), 1u);
     EXPECT_EQ(treetext(tree, TreeView_GetRoot(tree)), L"w[1] r←⎕TGET x");
+    // its tip names the function with its namespace
+    wchar_t tiptext[80] = L"old";
+    NMTVGETINFOTIPW tip{};
+    tip.hdr.hwndFrom = tree;
+    tip.hdr.idFrom = DBG_LIST;
+    tip.hdr.code = TVN_GETINFOTIPW;
+    tip.pszText = tiptext;
+    tip.cchTextMax = 80;
+    tip.hItem = TreeView_GetRoot(tree);
+    tip.lParam = 0;
+    SendMessageW(sistackwnd, WM_NOTIFY, DBG_LIST, reinterpret_cast<LPARAM>(&tip));
+    EXPECT_STREQ(tiptext, L"#.w[1] r←⎕TGET x");
     EXPECT_EQ(thr_curtid(), 0);
 }
 

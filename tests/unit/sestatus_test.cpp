@@ -98,6 +98,7 @@ TEST_F(SeStatus, ASecondThreadTurnsTheThreadsFieldRed) {
     EXPECT_EQ(text(threads), "2");
     EXPECT_TRUE(red(threads));
     // the threads' field refreshes the storage's with it
+    gccounters.garbage = 0;
     gccounters.runs = 17;
     sestatus_field(false, SI_THREADS);
     EXPECT_EQ(text(storage), "0/17");

@@ -2,6 +2,7 @@
 #include "tools/debugger.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "appshell/w3task.h"
@@ -188,6 +189,33 @@ bool sistack_walk(W tid, int (*sink)(StackLineSink* r), void* data) {
     }
     runback(was);
     return large;
+}
+
+namespace {
+
+int stopat(StackLineSink* r) {
+    if (r->flags & SL_RESET || r->index != r->wanted) return 1;
+    r->changed = 1;
+    return 0;
+}
+
+}  // namespace
+
+void sistack_tip(W tid, int32_t index, char16_t* out, size_t cap) {
+    if (!cap) return;
+    out[0] = 0;
+    if (thread_notstarted(thr_state(tid)) || cap > INT32_MAX) return;
+    W was = runon(tid);
+    if (was < 0 && tid != thr_curtid()) return;
+    StackLineSink r = {};
+    r.sink = stopat;
+    r.buffer = out;
+    r.capacity = int32_t(cap);
+    r.flags = SL_QUALIFY;
+    r.wanted = index;
+    stackwalk(&r);
+    if (!r.changed) out[0] = 0;
+    runback(was);
 }
 
 void tpool_text(char16_t* out, size_t cap) {

@@ -70,6 +70,11 @@ bool stack_toolarge();
 // afterwards; a thread that has not started lists nothing.
 bool sistack_walk(W tid, int (*sink)(StackLineSink* r), void* data);
 
+// Line index (from the top) of thread tid's stack with namespace-qualified
+// names, for the stack window's tips, into out (cap characters, 0-ended);
+// empty when there is no such line.
+void sistack_tip(W tid, int32_t index, char16_t* out, size_t cap);
+
 // The token pool as its tokens joined by "," (no blanks), "Not Available"
 // when there is no pool; into out (cap characters, 0-ended).
 void tpool_text(char16_t* out, size_t cap);

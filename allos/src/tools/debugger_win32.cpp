@@ -344,6 +344,8 @@ LRESULT CALLBACK debuggerproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
 // ---- the stack window ----------------------------------------------------------------------
 
 HWND treeof(HWND w) { return w ? GetDlgItem(w, DBG_LIST) : nullptr; }
+// The thread whose stack the window shows.
+W stacktid;
 
 struct TreeWalk {
     HWND tree;
@@ -405,6 +407,17 @@ LRESULT CALLBACK sistackproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SIZE:
         if (HWND t = treeof(w)) MoveWindow(t, 0, 0, LOWORD(lp), HIWORD(lp), TRUE);
         return 0;
+    case WM_NOTIFY: {
+        auto* h = reinterpret_cast<NMHDR*>(lp);
+        if (h->idFrom != DBG_LIST || h->code != TVN_GETINFOTIPW) break;
+        // the tip is the line with its names qualified
+        auto* tip = reinterpret_cast<NMTVGETINFOTIPW*>(lp);
+        if (!tip->pszText || tip->cchTextMax <= 0) return 0;
+        char16_t line[512];
+        sistack_tip(stacktid, int32_t(tip->lParam), line, 512);
+        tosixteen(line, tip->pszText, size_t(tip->cchTextMax));
+        return 0;
+    }
     case WM_SETFOCUS:
         if (HWND t = treeof(w)) SetFocus(t);
         return 0;
@@ -721,6 +734,7 @@ void sistack_refresh(W tid) {
     HWND tree = treeof(sistackwnd);
     if (!tree) return;
     if (tid < 0) tid = thr_curtid();
+    stacktid = tid;
     TreeWalk t{tree, TreeView_GetRoot(tree), false};
     bool large = sistack_walk(tid, compareline, &t);
     if (t.at) t.differs = true;   // items left over
