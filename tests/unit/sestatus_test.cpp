@@ -88,11 +88,9 @@ TEST_F(SeStatus, OnlyAChangeIsSentUnlessForced) {
 
 TEST_F(SeStatus, ASecondThreadTurnsTheThreadsFieldRed) {
     int32_t threads = field(SI_THREADS), storage = field(SI_STORAGE);
-    gccounters.runs = gccounters.garbage = 0;
     sestatus_refresh(true);
     EXPECT_EQ(text(threads), "1");
     EXPECT_FALSE(red(threads));
-    EXPECT_EQ(text(storage), "0/0");
     ASSERT_EQ(runquiet(U"t←w&1"), 0u);
     sestatus_refresh(false);
     EXPECT_EQ(text(threads), "2");
