@@ -29,6 +29,7 @@
 #include "tools/debugger_win32.h"
 #include "tools/dock_win32.h"
 #include "tools/sessmenu.h"
+#include "winshell/winapp.h"
 
 namespace {
 
@@ -213,7 +214,7 @@ TEST_F(DebuggerWindows, TracersMoveIntoTheDebuggerMadeAgain) {
     HWND box = GetDlgItem(now, DBG_TRACERS), tabs = GetDlgItem(box, DBG_TABS);
     // posted, it is not obeyed
     PostMessageW(now, 5139, reinterpret_cast<WPARAM>(old), reinterpret_cast<LPARAM>(now));
-    pump();
+    pumppending(0);
     EXPECT_EQ(GetParent(t0), oldbox);
     EXPECT_EQ(SendMessageW(now, 5139, reinterpret_cast<WPARAM>(old), reinterpret_cast<LPARAM>(now)), 1);
     EXPECT_EQ(GetParent(t0), box);
