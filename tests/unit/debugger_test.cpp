@@ -98,6 +98,7 @@ int keepline(StackLineSink* r) {
 
 class DebuggerThreads : public WaitingThreadsWs {
 protected:
+
     static std::vector<ThreadRow> rows() {
         std::vector<ThreadRow> r(8);
         r.resize(size_t(threads_rows(r.data(), 8)));
@@ -249,12 +250,12 @@ class StackDepth : public ThreadWs, public testing::WithParamInterface<DepthCase
 
 TEST_P(StackDepth, StacksOf256LinesAreNotListed) {
     const DepthCase& c = GetParam();
-    ASSERT_EQ(runquiet(U"⎕FX 'r←f n' '→(n>1)/3' '÷0' 'r←f n-1'"), 0u);
+    ASSERT_EQ(runquiet(U"⎕FX 'r←f n' '→(n>1)/3' 'nosuch' 'r←f n-1'"), 0u);
     char buf[16];
     std::snprintf(buf, sizeof buf, "%d", c.depth);
     std::u32string call = U"f ";
     for (const char* p = buf; *p; p++) call += char32_t(*p);
-    ASSERT_EQ(runquiet(call.c_str()), uint32_t(ERR_DOMAIN));
+    ASSERT_EQ(runquiet(call.c_str()), uint32_t(ERR_VALUE));
     EXPECT_EQ(stack_toolarge(), c.toolarge);
     Lines l;
     EXPECT_EQ(sistack_walk(0, keepline, &l), c.toolarge);
@@ -264,13 +265,13 @@ TEST_P(StackDepth, StacksOf256LinesAreNotListed) {
         return;
     }
     ASSERT_EQ(l.text.size(), size_t(c.depth));
-    EXPECT_EQ(l.text[0], u"f[2] ÷0") << "the newest call first";
+    EXPECT_EQ(l.text[0], u"f[2] nosuch") << "the newest call first";
     // the tips: one line, qualified
     char16_t tip[512];
     sistack_tip(0, 0, tip, 512);
-    EXPECT_EQ(text(tip), u"#.f[2] ÷0");
+    EXPECT_EQ(text(tip), u"#.f[2] nosuch");
     sistack_tip(0, c.depth - 1, tip, 512);
-    EXPECT_EQ(text(tip), c.depth > 1 ? u"#.f[3] r←f n-1" : u"#.f[2] ÷0");
+    EXPECT_EQ(text(tip), c.depth > 1 ? u"#.f[3] r←f n-1" : u"#.f[2] nosuch");
     sistack_tip(0, c.depth, tip, 512);
     EXPECT_EQ(text(tip), u"") << "past the bottom";
     if (c.depth > 1) {

@@ -233,8 +233,8 @@ TEST_F(DebuggerWindows, TracersMoveIntoTheDebuggerMadeAgain) {
 }
 
 TEST_F(DebuggerWindows, TheStackWindowListsUpTo255Lines) {
-    ASSERT_EQ(runquiet(U"⎕FX 'r←f n' '→(n>1)/3' '÷0' 'r←f n-1'"), 0u);
-    ASSERT_EQ(runquiet(U"f 255"), uint32_t(ERR_DOMAIN));
+    ASSERT_EQ(runquiet(U"⎕FX 'r←f n' '→(n>1)/3' 'nosuch' 'r←f n-1'"), 0u);
+    ASSERT_EQ(runquiet(U"f 255"), uint32_t(ERR_VALUE));
     sistack_show();
     ASSERT_NE(sistackwnd, nullptr);
     SetWindowPos(sistackwnd, HWND_TOP, 60, 60, 360, 300, SWP_SHOWWINDOW);
@@ -243,7 +243,7 @@ TEST_F(DebuggerWindows, TheStackWindowListsUpTo255Lines) {
     EXPECT_EQ(textof(sistackwnd), L"SIstack (Tid: Tid:0)");
     EXPECT_EQ(TreeView_GetCount(tree), 255u);
     HTREEITEM top = TreeView_GetRoot(tree);
-    EXPECT_EQ(treetext(tree, top), L"f[2] ÷0");
+    EXPECT_EQ(treetext(tree, top), L"f[2] nosuch");
     EXPECT_EQ(treetext(tree, TreeView_GetNextSibling(tree, top)), L"f[3] r←f n-1");
     pump();
     EXPECT_TRUE(win_saveimage(sistackwnd, "sistack255.bmp", true));
@@ -251,7 +251,7 @@ TEST_F(DebuggerWindows, TheStackWindowListsUpTo255Lines) {
     sistack_refresh(0);
     EXPECT_EQ(TreeView_GetRoot(tree), top);
     // one line more
-    ASSERT_EQ(runquiet(U"f 1"), uint32_t(ERR_DOMAIN));
+    ASSERT_EQ(runquiet(U"f 1"), uint32_t(ERR_VALUE));
     sistack_refresh(0);
     ASSERT_EQ(TreeView_GetCount(tree), 1u);
     EXPECT_EQ(treetext(tree, TreeView_GetRoot(tree)), L"Stack too large to list");

@@ -128,8 +128,8 @@ TEST_F(SeStatus, MigrationLevelDepthAndTrap) {
     EXPECT_FALSE(red(depth));
     EXPECT_FALSE(red(trap));
     ASSERT_EQ(runquiet(U"⎕ML←3"), 0u);
-    ASSERT_EQ(runquiet(U"⎕FX 'f' 'a←1' '÷0'"), 0u);
-    EXPECT_EQ(runquiet(U"f"), uint32_t(ERR_DOMAIN));
+    ASSERT_EQ(runquiet(U"⎕FX 'f' 'a←1' 'nosuch'"), 0u);
+    EXPECT_EQ(runquiet(U"f"), uint32_t(ERR_VALUE));
     ASSERT_EQ(runquiet(U"⎕TRAP←0 'S'"), 0u);
     sestatus_refresh(false);
     EXPECT_EQ(text(ml), "3");
