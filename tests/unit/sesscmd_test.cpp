@@ -30,6 +30,7 @@
 #include "state/spacefns.h"
 #include "state/trap.h"
 #include "sysfns/qsym.h"
+#include "tools/debugger.h"
 #include "wsimage/wsfile.h"
 
 namespace {
@@ -218,18 +219,25 @@ TEST_F(SessionCommands, OtherNumbersGoToTheEditorUnlessTheyAreTools) {
     EXPECT_EQ(trapflags, was);
 }
 
-std::vector<int32_t> toolsopened;
-
-TEST_F(SessionCommands, ToolCommandsReachTheToolOpenerAndNothingElse) {
-    SessCmdServices kept = sesscmdsvc;
-    toolsopened.clear();
-    sesscmdsvc.opentool = [](int32_t c) { toolsopened.push_back(c); };
-    EXPECT_EQ(sessioncommand(nullptr, 61512, 1), 1);
-    EXPECT_EQ(sessioncommand(nullptr, 61495, 1), 1);
-    EXPECT_EQ(sessioncommand(nullptr, 61700, 1), 1);
-    EXPECT_EQ(toolsopened, (std::vector<int32_t>{61512, 61495})) << "the Event Viewer's and the Explorer's";
-    EXPECT_EQ(editorcommands, std::vector<int32_t>{61700});
-    sesscmdsvc = kept;
+// The tools' windows open through their service; the thread commands run
+// here, never reaching the editor.
+TEST_F(SessionCommands, ToolCommandsReachTheirWindowsAndThreadCommandsRunHere) {
+    static std::vector<int32_t> tools;
+    static int refreshed;
+    tools.clear();
+    refreshed = 0;
+    sesscmdsvc.tool = [](void*, int32_t command) {
+        tools.push_back(command);
+        return true;
+    };
+    DebuggerServices kept = debugsvc;
+    debugsvc.threadsrefresh = [] { refreshed++; };
+    for (int32_t c : {61512, 61572, 61573, 61574, 61575}) EXPECT_EQ(sessioncommand(nullptr, c, 1), 1);
+    EXPECT_EQ(tools, (std::vector<int32_t>{61512, 61572, 61573, 61574, 61575})) << "the Event Viewer's and the Debugger's";
+    EXPECT_EQ(sessioncommand(nullptr, CM_THRREFRESH, 1), 1);
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_TRUE(editorcommands.empty());
+    debugsvc = kept;
 }
 
 TEST_F(SessionCommands, ClearTsmReportsWhatWentOrThatNothingWas) {

@@ -25,7 +25,9 @@
 #include "session/sesslog.h"
 #include "state/aplerror.h"
 #include "state/settings.h"
+#include "state/threadfns.h"
 #include "state/trap.h"
+#include "tools/debugger.h"
 #include "wsimage/sespace.h"
 #include "wsimage/wsfile.h"
 
@@ -237,8 +239,9 @@ int sessioncommand(void* window, int32_t command, int flag) {
         if (sesscmdsvc.copytext && urltext[0]) sesscmdsvc.copytext(urltext, chars32::length(urltext));
         break;
     default:
+        if (threads_command(command, thr_seltid())) break;
         if (toolcommand(command)) {
-            if (sesscmdsvc.opentool) sesscmdsvc.opentool(command);
+            if (sesscmdsvc.tool) sesscmdsvc.tool(window, command);
             break;
         }
         if (guictlidfind(command)) return 0;

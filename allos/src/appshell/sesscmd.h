@@ -87,9 +87,8 @@ struct SessCmdServices {
     // the current development window; [WSSearch]: the Find Objects window.
     void (*finddialog)(int32_t replace);
     void (*findobjects)();
-    // A command of the development tools: the window it names opened, when
-    // that window is built.
-    void (*opentool)(int32_t command);
+    // A development tool's command (its window opened): whether it took it.
+    bool (*tool)(void* window, int32_t command);
 };
 extern SessCmdServices sesscmdsvc;
 

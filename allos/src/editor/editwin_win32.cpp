@@ -4,6 +4,7 @@
 
 #include <windowsx.h>
 
+#include "appshell/devforms.h"
 #include "appshell/devmargin.h"
 #include "appshell/kbqueue.h"
 #include "appshell/msgbox.h"
@@ -25,6 +26,7 @@
 #include "format/utf.h"
 #include "memory/memory.h"
 #include "session/selrec.h"
+#include "tools/debugger_win32.h"
 #include "tools/findrepl_win32.h"
 #include "winshell/wincells.h"
 #include "winshell/windevform.h"
@@ -232,7 +234,11 @@ HWND ownerof(W parent) {
 // frame when there is one (whose client decides whether it opens
 // maximised), with the flags the opener passes; the caption comes after.
 W editcreate(W* ref, int32_t kind, int32_t rows, int32_t cols, W parent, W, uint32_t flags) {
-    HWND form = traceopen(kind, editref_id(ref), cols, rows, L"", editorclient, ownerof(parent), flags, nullptr);
+    // a tracer goes into the open Debugger, under its thread's tab, where
+    // the container places it
+    HWND debugger = kind == DW_TRACER ? debugger_container(false) : nullptr;
+    HWND form = traceopen(kind, editref_id(ref), cols, rows, L"", debugger ? debugger : editorclient,
+                          ownerof(parent), debugger ? flags | DF_KEEPPOS : flags, nullptr);
     HWND text = form ? textofform(form) : nullptr;
     if (!text) return 0;
     auto before = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(text, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(editkeyproc)));

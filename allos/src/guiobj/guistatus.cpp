@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "controls/textprop.h"
 #include "guiobj/guiclass.h"
@@ -73,6 +74,16 @@ void gui_walkall(int style, const char32_t* text) {
     if (!guitable()) return;
     for (int32_t n = 2; n <= int32_t(guiobj_count()); n++)
         if (isfield(n, style)) gui_setfieldtext(n, text);
+}
+
+void gui_walkred(int style, bool red) {
+    if (!guitable()) return;
+    const uint8_t cell[4] = {uint8_t(red ? 1 : 0), uint8_t(red ? 255 : 0), 0, 0};
+    for (int32_t n = 2; n <= int32_t(guiobj_count()); n++) {
+        if (!isfield(n, style)) continue;
+        std::memcpy(guirec(n) + WR_FCOL, cell, 4);
+        if (guisvc.follow) guisvc.follow(n, GP_FCOL, nullptr);
+    }
 }
 
 void gui_fieldsave(int style, GuiFieldTexts* saved) {

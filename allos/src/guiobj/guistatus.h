@@ -11,6 +11,9 @@
 void gui_setfieldtext(int32_t n, const char32_t* text);
 // Every StatusField of a Style gets the text; nothing without an object table.
 void gui_walkall(int style, const char32_t* text);
+// Every StatusField of a Style shows its text in red (red) or in its own
+// colour, and is drawn again.
+void gui_walkred(int style, bool red);
 // The texts of the StatusFields of one Style, kept whole while something
 // else shows in them (the Pause key's "PAUSE") and put back afterwards.  A
 // field beyond the first FIELDTEXTS is not kept.  The texts lie one after

@@ -17,6 +17,7 @@
 #include "session/console.h"
 #include "session/deledit.h"
 #include "session/session.h"
+#include "session/sestatus.h"
 #include "state/aplerror.h"
 #include "state/dmx.h"
 #include "state/qem.h"
@@ -82,6 +83,7 @@ int immexec(int evalinput, int cont) {
         sig_restore();
         // the last line may have named the workspace or changed the space
         if (sessionrefresh) sessionrefresh();
+        sestatus_refresh(false);
         if (!cont) {
             conbufclear();
             if (evalinput) {

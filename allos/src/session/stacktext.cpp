@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "exec/defn.h"
 #include "exec/options.h"
@@ -347,6 +348,10 @@ int runprotected(int (*sink)(StackLineSink* r), void* data) {
     return 1;
 }
 
+const char16_t* thread_notstarted(W state) {
+    return state == THS_PENDING || state == THS_INIT ? u"--Not Yet Started--" : nullptr;
+}
+
 void thread_location(StackLineSink* r) {
     W* th = runningthread();
     r->tid = int32_t(thr_curtid());
@@ -356,8 +361,8 @@ void thread_location(StackLineSink* r) {
     LineText t = {r, 0};
     ProtectedLocal rec;
     protpush(&rec);
-    if (r->state == THS_PENDING || r->state == THS_INIT) {
-        append8(&t, "--Not Yet Started--");
+    if (const char16_t* text = thread_notstarted(r->state)) {
+        append(&t, text, UW(std::char_traits<char16_t>::length(text)));
     } else {
         bool ok = guarded([&] {
             if (owncall()) locationline(&t, &rec.pocket);

@@ -57,6 +57,8 @@ int runprotected(int (*sink)(StackLineSink* r), void* data);
 // dfn, else a blank; its name; "[n] "; the line's text), "(no stack)" when
 // the thread has none and "--Not Yet Started--" before it starts.
 void thread_location(StackLineSink* r);
+// The location of a thread in state that has not started; null for another state.
+const char16_t* thread_notstarted(W state);
 // The same into a buffer of 256 characters, with no sink.
 void thread_locationtext(char16_t* buffer);
 // The length of the current namespace's full name ("#.a.b"); the name is

@@ -148,6 +148,7 @@ W pool_take(W* slot, bool collect) {
         if (k != m) resizepool(k);
     }
     if (collect && n) pocketsimplify(&z.pocket);
+    if (tok_poolchanged) tok_poolchanged();
     W result = z.pocket;
     z.pocket = 0;
     protdrop(&z);
@@ -172,6 +173,7 @@ void quadtput() {
         values()[4] = W(++j);
     }
     protdrop(&req);
+    if (tok_poolchanged) tok_poolchanged();
     // Serve the waiting threads in list order.
     for (W i = 0; i < thr_count(); i++) {
         W* t = thr_at(i);
@@ -253,6 +255,15 @@ W* tok_pool() {
     copy.pocket = 0;
     protdrop(&copy);
     return P(v);
+}
+
+void (*tok_poolchanged)();
+
+const int32_t* tok_poolints(UW* n) {
+    *n = 0;
+    if (!isref(stateentry(SE_THREADSYS)) || !pool()) return nullptr;
+    *n = poolcount();
+    return tokens();
 }
 
 void tget_resume() {

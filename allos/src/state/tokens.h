@@ -13,6 +13,12 @@
 
 // ⎕TPOOL: a private copy of the pool's tokens.
 W* tok_pool();
+// The pool's tokens in place (n of them), null when there is no pool; good
+// until the next allocation.
+const int32_t* tok_poolints(UW* n);
+// Told after tokens joined or left the pool (the Token Pool window); it may
+// not allocate.
+extern void (*tok_poolchanged)();
 // The run loop resumes a thread that waits in ⎕TGET (state 29), or one whose
 // ⎕TGET a ⎕TPUT has served (state 30).
 [[noreturn]] void tget_resume();

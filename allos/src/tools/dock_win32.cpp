@@ -21,6 +21,7 @@
 #include "appshell/w3task.h"
 #include "tools/devframe.h"
 #include "editor/editframe_win32.h"
+#include "tools/debugger_win32.h"
 #include "tools/devframe_win32.h"
 #include "tools/dpi.h"
 #include "tools/dpi_win32.h"
@@ -1306,10 +1307,10 @@ void dock_definepanes() {
     } rows[] = {
         {PANE_LANGUAGEBAR, L"LanguageBar", 0, 0x0080104E, nullptr, nullptr},
         {PANE_EXPLORER, L"Explorer", 0, 0x0000007E, explorer_create, MAKEINTRESOURCEW(1203)},
-        {PANE_DEBUGGER, L"Debugger", 9, 0x0040007E, nullptr, L"DebuggerMenu"},
-        {PANE_SISTACK, L"SIstack", 6, 0x0000007F, nullptr, nullptr},
-        {PANE_THREADS, L"Threads", 12, 0x0000007F, nullptr, nullptr},
-        {PANE_TOKENPOOL, L"Token Pool", 12, 0x0000007F, nullptr, nullptr},
+        {PANE_DEBUGGER, L"Debugger", 9, 0x0040007E, debugger_pane, L"DebuggerMenu"},
+        {PANE_SISTACK, L"SIstack", 6, 0x0000007F, sistack_pane, nullptr},
+        {PANE_THREADS, L"Threads", 12, 0x0000007F, threads_pane, nullptr},
+        {PANE_TOKENPOOL, L"Token Pool", 12, 0x0000007F, tpool_pane, nullptr},
         {PANE_EDITOR, L"Editor", 12, 0x0000007F, editor_dockcreate, nullptr},
         {PANE_STATUS, L"Status", 0, 0x0040007E, createstatus, L"StatusMenu"},
         {PANE_SPY, L"Spy", 0, 0x0000007E, createspy, L"SpyMenu"},

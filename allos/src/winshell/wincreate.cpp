@@ -32,6 +32,7 @@
 #include "graphics/picture_win32.h"
 #include "guiobj/guiprops.h"
 #include "guiobj/coords.h"
+#include "tools/debugger_win32.h"
 #include "tools/statuswin_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guicreate.h"
@@ -1108,6 +1109,7 @@ void wincreate_install() {
     winmodal_install();
     winsessobj_install();
     statuswin_install();
+    debugger_install();
     winmethods_install();
     gridscroll_install();
     gridedit_install();

@@ -11,6 +11,7 @@
 #include "format/utf.h"
 #include "session/sesslog.h"
 #include "session/sesstext.h"
+#include "tools/debugger_win32.h"
 #include "tools/dock_win32.h"
 #include "tools/explorer_win32.h"
 #include "tools/findobjwin_win32.h"
@@ -80,8 +81,12 @@ int32_t highestline_standin(HWND w) {
 void jwm_goto_standin(HWND, int32_t, int) {}
 
 // The tools whose windows are built.
-void opentool(int32_t command) {
-    if (command == CMD_EVENTVIEWER) spy_open();
+bool opentool(void*, int32_t command) {
+    if (command == CMD_EVENTVIEWER) {
+        spy_open();
+        return true;
+    }
+    return debugger_toolcommand(command);
 }
 
 }  // namespace
@@ -102,7 +107,7 @@ void winsesscmd_install() {
     sesscmdsvc.resetdocking = dock_resetdocking;
     sesscmdsvc.explorer = explorer_show;
     findobjwin_install();
-    sesscmdsvc.opentool = opentool;
+    sesscmdsvc.tool = opentool;
     logsvc.statustext = sessiontextprop;
 }
 
