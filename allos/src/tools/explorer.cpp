@@ -45,7 +45,8 @@ void appendascii(char16_t* out, size_t cap, const char* s) {
 
 const char16_t* xloc;
 size_t writexloc(intptr_t, char16_t* out, size_t cap) {
-    size_t n = xloc ? len16(xloc) : 0;
+    if (!xloc) return 0;
+    size_t n = len16(xloc);
     if (n > cap) n = cap;
     std::memcpy(out, xloc, n * sizeof(char16_t));
     return n;
