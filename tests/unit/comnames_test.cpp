@@ -25,7 +25,7 @@ std::string ascii(const char16_t* s) {
 
 int32_t lookup(const std::u16string& w) { return vt_lookup(w.data(), w.size()); }
 
-int32_t parse(const std::u16string& t, void** record) { return vt_parse(7, t.data(), t.size(), record); }
+int32_t parse(const std::u16string& t, W* record) { return vt_parse(7, t.data(), t.size(), record); }
 
 TEST(VtNames, OneWordLooksUpIgnoringCase) {
     struct Case {
@@ -60,9 +60,9 @@ TEST(VtNames, TypeWordsReadAsTheirFlagsThenTheBaseName) {
 }
 
 TEST(VtNames, TextsParseToTheOrOfTheirWords) {
-    void* record = &record;
+    W record = 1;
     EXPECT_EQ(parse(u"VT_ARRAY  of VT_VARIANT", &record), 0x200C);
-    EXPECT_EQ(record, nullptr);
+    EXPECT_EQ(record, W(0));
     EXPECT_EQ(parse(u"VT_PTR to VT_BSTR", &record), 0x4008);
     EXPECT_EQ(parse(u"  vt_i4  ", &record), 3);
     EXPECT_EQ(parse(u"VT_ARRAY of Colours", &record), -1) << "no type library: no enumeration";
@@ -74,46 +74,58 @@ TEST(VtNames, EveryWrittenTextParsesBackToItsWord) {
         for (int32_t flags : {0, VTF_BYREF, VTF_ARRAY, VTF_BYREF | VTF_ARRAY, VTF_ARRAY | VTF_VECTOR}) {
             const int32_t word = flags | r.code;
             const std::u16string text = vt_text(word);
-            void* record;
+            W record;
             EXPECT_EQ(parse(text, &record), word) << ascii(text.c_str());
         }
     }
 }
 
-// A type library of one interface and one enumeration, for object 7 only.
-int interfacerec, enumrec;
-void* findinterface(int32_t object, const char16_t* name, size_t n) {
-    return object == 7 && std::u16string(name, n) == u"IFontDisp" ? &interfacerec : nullptr;
+// A type library of one interface and one enumeration, for object 7 only:
+// their records are the numbers 1001 and 1002.
+W findinterface(int32_t object, const char16_t* name, size_t n) {
+    return object == 7 && std::u16string(name, n) == u"IFontDisp" ? A(mkint(1001)) : 0;
 }
-void* findenum(int32_t object, const char16_t* name, size_t n) {
+W findenum(int32_t object, const char16_t* name, size_t n) {
     std::u16string s(name, n);
     for (char16_t& c : s) c = c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
-    return object == 7 && s == u"COLOURS" ? &enumrec : nullptr;
+    return object == 7 && s == u"COLOURS" ? A(mkint(1002)) : 0;
 }
 
-TEST(VtNames, UnknownWordsNameAnInterfaceAfterDispatchElseAnEnumeration) {
-    const VtLibraryLookup keep = vt_library;
-    vt_library = {findinterface, findenum};
+class VtLibraryNames : public FreshWs {
+protected:
+    void SetUp() override {
+        FreshWs::SetUp();
+        keep = vt_library;
+        vt_library = {findinterface, findenum};
+    }
+    void TearDown() override {
+        vt_library = keep;
+        FreshWs::TearDown();
+    }
+    VtLibraryLookup keep;
+};
+
+TEST_F(VtLibraryNames, UnknownWordsNameAnInterfaceAfterDispatchElseAnEnumeration) {
     struct Case {
         const char16_t* text;
         int32_t word;
-        void* record;
+        int32_t record;   // 0 for none
     } cases[] = {
-        {u"VT_DISPATCH IFontDisp", 9, &interfacerec},
-        {u"VT_DISPATCH ifontdisp", 9, nullptr},   // interfaces by their exact name
-        {u"VT_ARRAY of colours", 0x201D, &enumrec},
-        {u"Colours", 29, &enumrec},
-        {u"VT_PTR to VT_DISPATCH IFontDisp", -1, nullptr},   // not exactly VT_DISPATCH so far: no enumeration
-        {u"VT_ARRAY of Shades", -1, nullptr},
+        {u"VT_DISPATCH IFontDisp", 9, 1001},
+        {u"VT_DISPATCH ifontdisp", 9, 0},   // interfaces by their exact name
+        {u"VT_ARRAY of colours", 0x201D, 1002},
+        {u"Colours", 29, 1002},
+        {u"VT_PTR to VT_DISPATCH IFontDisp", -1, 0},   // not exactly VT_DISPATCH so far: no enumeration
+        {u"VT_ARRAY of Shades", -1, 0},
     };
     for (const Case& c : cases) {
-        void* record = &record;
+        W record = 1;
         EXPECT_EQ(parse(c.text, &record), c.word) << ascii(c.text);
         if (c.word >= 0) {
-            EXPECT_EQ(record, c.record) << ascii(c.text);
+            EXPECT_EQ(record ? pock_intat(P(record), 0, -1) : 0, c.record) << ascii(c.text);
         }
+        if (record) slotrelease(&record);
     }
-    vt_library = keep;
 }
 
 TEST(VtNames, DeclaredStringsAndBytesTakeThePrivateCodesAndBack) {

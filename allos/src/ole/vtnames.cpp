@@ -75,9 +75,9 @@ int32_t vt_lookup(const char16_t* word, size_t n) {
     return -1;
 }
 
-int32_t vt_parse(int32_t object, const char16_t* text, size_t n, void** record) {
+int32_t vt_parse(int32_t object, const char16_t* text, size_t n, W* record) {
     int32_t word = 0;
-    *record = nullptr;
+    *record = 0;
     for (size_t i = 0; i < n;) {
         if (text[i] == u' ') {
             i++;
@@ -87,11 +87,13 @@ int32_t vt_parse(int32_t object, const char16_t* text, size_t n, void** record) 
         while (j < n && text[j] != u' ') j++;
         int32_t code = vt_lookup(text + i, j - i);
         if (code < 0) {
+            // a later unknown word names the record instead of an earlier one
+            if (*record) slotrelease(record);
             if (word == VT_DISPATCHCODE) {
-                *record = vt_library.findinterface ? vt_library.findinterface(object, text + i, j - i) : nullptr;
+                *record = vt_library.findinterface ? vt_library.findinterface(object, text + i, j - i) : 0;
                 code = 0;
             } else {
-                *record = vt_library.findenum ? vt_library.findenum(object, text + i, j - i) : nullptr;
+                *record = vt_library.findenum ? vt_library.findenum(object, text + i, j - i) : 0;
                 if (!*record) return -1;
                 code = VT_USERDEFINEDCODE;
             }

@@ -27,16 +27,18 @@ int32_t vt_lookup(const char16_t* word, size_t n);
 
 // What a type text's unknown words are looked up in: the interfaces and
 // enumerations of the type library of a GUI object, filled in by the
-// type-library reader (null entries find nothing).
+// type-library reader (null entries find nothing).  Each answers its
+// workspace record with one reference for the caller, or 0.
 struct VtLibraryLookup {
-    void* (*findinterface)(int32_t object, const char16_t* name, size_t n);   // exact name
-    void* (*findenum)(int32_t object, const char16_t* name, size_t n);        // name ignoring case
+    W (*findinterface)(int32_t object, const char16_t* name, size_t n);   // exact name
+    W (*findenum)(int32_t object, const char16_t* name, size_t n);        // name ignoring case
 };
 extern VtLibraryLookup vt_library;
 
 // The type word of a text of blank-separated words, or -1; *record becomes
-// the interface or enumeration record an unknown word named (else null).
-int32_t vt_parse(int32_t object, const char16_t* text, size_t n, void** record);
+// the interface or enumeration record an unknown word named, with its
+// reference (else 0).
+int32_t vt_parse(int32_t object, const char16_t* text, size_t n, W* record);
 
 // The text of a type word, in a static buffer valid until the next call.
 const char16_t* vt_text(int32_t word);
