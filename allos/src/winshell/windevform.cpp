@@ -26,6 +26,9 @@
 #include "winshell/winsesskeys.h"
 #include "winshell/winstatusruler.h"
 #include "winshell/winmargin.h"
+#include "editor/jwm.h"
+#include "tools/droptarget_win32.h"
+#include "tools/valuetip_win32.h"
 #include "winshell/winmenuupd.h"
 #include "winshell/wintoolbar.h"
 #include "winshell/winutil.h"
@@ -607,7 +610,9 @@ LRESULT CALLBACK traceproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         devwinsvc.bind(w, int(reinterpret_cast<intptr_t>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams)),
                        openingkind);
         tooltipcreate(w);
+        droptarget_register(w);
         break;
+    case WM_DESTROY: droptarget_revoke(w); break;
     case WM_SIZE:
         if (GetWindowLongW(w, 0) & 1) {
             SIZE cc = devcell();
@@ -628,7 +633,11 @@ LRESULT CALLBACK traceproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_MOUSELEAVE:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN: marginmouse(w, msg, GET_X_LPARAM(lp), GET_Y_LPARAM(lp)); break;
+    case WM_RBUTTONDOWN:
+        // a tracer's names show their values; an editor's are being edited
+        if (DevWindowInfo i{}; msg == WM_MOUSEMOVE && devwinsvc.info(w, &i) && i.kind == JK_TRACER) valuetip_arm(w);
+        marginmouse(w, msg, GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+        break;
     case WM_SETCURSOR: {
         POINT p;
         if (LOWORD(lp) == HTCLIENT && GetCursorPos(&p) && ScreenToClient(w, &p) &&

@@ -56,6 +56,8 @@
 #include "winshell/winsessobj.h"
 #include "winshell/wincontrols.h"
 #include "winshell/winlayout.h"
+#include "tools/droptarget_win32.h"
+#include "tools/valuetip_win32.h"
 #include "winshell/winpaint.h"
 #include "winshell/winstate.h"
 #include "guiobj/guitable.h"
@@ -530,7 +532,9 @@ LRESULT CALLBACK sessionproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         // the session's text knows its window: its selection is this one's
         if (SessionText* t = sesstext()) t->window = reinterpret_cast<W>(w);
         selattach(w);
+        droptarget_register(w);
         break;
+    case WM_DESTROY: droptarget_revoke(w); break;
     case WM_SIZE:
         if (!IsIconic(sessionform) && sesstext() && aplcell.height) {
             sessresize(HIWORD(lp) / aplcell.height, LOWORD(lp) / aplcell.width);
@@ -556,7 +560,10 @@ LRESULT CALLBACK sessionproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     case WM_VSCROLL: scroll(w, true, wp); break;
     case WM_HSCROLL: scroll(w, false, wp); break;
     case WM_MOUSEWHEEL: win_wheelscroll(w, wp); break;
-    case WM_MOUSEMOVE: urlhover(w, pointof(lp)); break;
+    case WM_MOUSEMOVE:
+        urlhover(w, pointof(lp));
+        valuetip_arm(w);
+        break;
     case WM_LBUTTONDOWN:
         if (leftpress(w, lp)) return 0;
         break;
@@ -684,6 +691,8 @@ void setlasttoplevel(HWND w) {
     if ((GetWindowLongW(w, GWL_STYLE) & WS_CHILD) && GetParent(w)) return;
     lasttoplevel = w;
 }
+
+bool sessionwaiting() { return readyforinput; }
 
 void sessionreadystate(bool ready) {
     readyforinput = ready;

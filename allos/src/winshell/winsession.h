@@ -63,6 +63,8 @@ void setlasttoplevel(HWND window);
 // The session's read waits for keys (ready) or not: the session window's
 // presses and caret act only while it waits.
 void sessionreadystate(bool ready);
+// Whether the session's read waits for keys (no APL code runs).
+bool sessionwaiting();
 // The session window's read of a line (the interpreter's line input): the
 // held commands run first at the top level; then the development windows'
 // key loop runs until the session enters a line (a line queued by an
