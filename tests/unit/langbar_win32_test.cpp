@@ -218,6 +218,42 @@ TEST_F(LangBarWindow, AnInsertedBlankIsSavedAndTypesNothing) {
     EXPECT_EQ(kbqueue.count, 0);
 }
 
+// The bar drawn into a bitmap as its double-buffered paint draws it.
+struct Picture {
+    HDC dc = nullptr;
+    HBITMAP bm = nullptr;
+    HGDIOBJ was = nullptr;
+    explicit Picture(HWND w) {
+        HDC screen = GetDC(w);
+        dc = CreateCompatibleDC(screen);
+        bm = CreateCompatibleBitmap(screen, 300, 200);
+        ReleaseDC(w, screen);
+        was = SelectObject(dc, bm);
+        SendMessageW(w, WM_PRINT, WPARAM(dc), PRF_CLIENT | PRF_ERASEBKGND);
+    }
+    ~Picture() {
+        SelectObject(dc, was);
+        DeleteObject(bm);
+        DeleteDC(dc);
+    }
+    COLORREF at(int x, int y) const { return GetPixel(dc, x, y); }
+};
+
+TEST_F(LangBarWindow, ButtonsAreFramedAndABlankDrawsNothing) {
+    seed();
+    make();
+    langbar_command(bar, nth(1), 100, false);   // a blank second
+    const POINT first = at(0), blank = at(1);
+    int left = first.x;
+    while (left > 0 && langbar_itemat(bar, POINT{left - 1, first.y}) == nth(0)) left--;
+    int blankleft = blank.x;
+    while (langbar_itemat(bar, POINT{blankleft - 1, blank.y}) == nth(1)) blankleft--;
+    Picture pic(bar);
+    EXPECT_EQ(pic.at(left, first.y), RGB(0, 0, 0)) << "the first button's frame";
+    EXPECT_EQ(pic.at(left - 1, first.y), GetSysColor(COLOR_BTNFACE)) << "the spacing before it";
+    EXPECT_EQ(pic.at(blankleft + 3, blank.y), GetSysColor(COLOR_BTNFACE)) << "inside the blank";
+}
+
 // The docking state message from another thread: its pointer is not read.
 DWORD WINAPI sendfromthread(void* data) {
     auto* args = static_cast<std::pair<HWND, int32_t*>*>(data);

@@ -389,8 +389,10 @@ HWND langbar_create(uint32_t, const DockCreateParams* p) {
     if (!w) {
         langbar_free(b->items);
         std::free(b);
+        return nullptr;
     }
-    if (w) langbarwindow = w;
+    dblbuffer_subclass(w);
+    langbarwindow = w;
     return w;
 }
 
