@@ -1,6 +1,7 @@
 // The Language Bar's window over its items and the registry.
 #include "tools/langbar_win32.h"
 
+#include <commctrl.h>
 #include <windowsx.h>
 
 #include <cstdio>
@@ -8,9 +9,13 @@
 #include <cwchar>
 #include <string>
 
+#include "appshell/kbcommands.h"
+#include "appshell/kblayout.h"
 #include "appshell/kbqueue.h"
 #include "appshell/msgbox.h"
 #include "appshell/w3task.h"
+#include "controls/hotkey_win32.h"
+#include "controls/themes_win32.h"
 #include "graphics/fonts_win32.h"
 #include "state/settings.h"
 #include "tools/devframe_win32.h"
@@ -36,6 +41,9 @@ struct Bar {
     LangBarItem* hot;   // under the mouse
     LangBarItem keyboard;
     bool vertical;
+    HWND tip;
+    UINT_PTR tools;      // tools 0 .. tools - 1, one per button laid out
+    char16_t* tiptext;   // the last tip's text, valid until the next is asked for
 };
 wchar_t classname[64];
 int32_t margin, spacing;   // scaled once
@@ -120,7 +128,92 @@ LangBarMetrics metrics(HWND w, bool vertical) {
     return {int32_t(x & 0xFFFF), int32_t(x >> 16), margin, spacing, PICTURE, PICTURE, r.right, r.bottom, vertical};
 }
 
-void refresh(HWND w) { InvalidateRect(w, nullptr, TRUE); }
+void repaint(HWND w) { InvalidateRect(w, nullptr, TRUE); }
+
+// ---- tips ----------------------------------------------------------------------------------------
+struct ToolCtx {
+    HWND bar, tip;
+    UINT_PTR n;
+};
+int addtool(const LangBarItem* it, const LbRect* r, void* data) {
+    auto* c = static_cast<ToolCtx*>(data);
+    const UINT_PTR id = c->n++;
+    if (it->flags & LBF_BLANK) return 0;
+    TTTOOLINFOW ti{};
+    ti.cbSize = sizeof ti;
+    ti.uFlags = TTF_SUBCLASS | TTF_PARSELINKS;
+    ti.hwnd = c->bar;
+    ti.uId = id;
+    ti.rect = RECT{r->left, r->top, r->right, r->bottom};
+    ti.lpszText = LPSTR_TEXTCALLBACKW;
+    SendMessageW(c->tip, TTM_ADDTOOLW, 0, LPARAM(&ti));
+    return 0;
+}
+void maketools(HWND w, Bar* b) {
+    if (!b->tip) {
+        b->tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                 WS_POPUP | TTS_BALLOON | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, w, nullptr, GetModuleHandleW(nullptr), nullptr);
+        if (!b->tip) return;
+        SendMessageW(b->tip, TTM_SETDELAYTIME, TTDT_AUTOPOP, 32767);
+        SendMessageW(b->tip, WM_SETFONT, WPARAM(GetStockObject(DEFAULT_GUI_FONT)), 0);
+    }
+    for (UINT_PTR id = 0; id < b->tools; id++) {
+        TTTOOLINFOW ti{};
+        ti.cbSize = sizeof ti;
+        ti.hwnd = w;
+        ti.uId = id;
+        SendMessageW(b->tip, TTM_DELTOOLW, 0, LPARAM(&ti));
+    }
+    ToolCtx c{w, b->tip, 0};
+    const LangBarMetrics m = metrics(w, b->vertical);
+    langbar_foreach(&m, b->items, &b->keyboard, addtool, &c);
+    b->tools = c.n;
+}
+
+// The item of tool id: the buttons in layout order, the keyboard button last.
+const LangBarItem* toolitem(HWND w, Bar* b, UINT_PTR id) {
+    struct Find {
+        UINT_PTR left;
+        const LangBarItem* it;
+    } f{id, nullptr};
+    const LangBarMetrics m = metrics(w, b->vertical);
+    langbar_foreach(&m, b->items, &b->keyboard,
+                    [](const LangBarItem* it, const LbRect*, void* d) {
+                        auto* f = static_cast<Find*>(d);
+                        if (f->left--) return 0;
+                        f->it = it;
+                        return 1;
+                    },
+                    &f);
+    return f.it;
+}
+
+void tiptext(HWND w, Bar* b, NMTTDISPINFOW* di) {
+    const LangBarItem* it = toolitem(w, b, di->hdr.idFrom);
+    if (!it) return;
+    std::free(b->tiptext);
+    b->tiptext = nullptr;
+    if (it->flags & LBF_KEYBOARD) {
+        const size_t n = kbsc_listtext(nullptr, hotkeytext);
+        b->tiptext = static_cast<char16_t*>(std::calloc(n + 1, sizeof(char16_t)));
+        if (b->tiptext) kbsc_listtext(b->tiptext, hotkeytext);
+    } else if ((b->tiptext = static_cast<char16_t*>(std::malloc(LANGBAR_TIPCAP * sizeof(char16_t))))) {
+        char16_t key[64];
+        const int32_t k = it->symbol[0] ? kbd_charkey(it->symbol[0]) : KBD_NOKEY;
+        if (k != KBD_NOKEY) hotkeytext(uint32_t(k), key);
+        langbar_tiptext(it, k != KBD_NOKEY ? key : nullptr, theme_button(w) != nullptr, b->tiptext);
+    }
+    SendMessageW(b->tip, TTM_SETMAXTIPWIDTH, 0, dpi_scale(600));
+    SendMessageW(b->tip, TTM_SETTITLEW, TTI_INFO, LPARAM(it->description ? it->description : u""));
+    di->lpszText = reinterpret_cast<wchar_t*>(b->tiptext ? b->tiptext : const_cast<char16_t*>(u""));
+}
+
+// A change of layout: the tools made again and the bar repainted.
+void refresh(HWND w) {
+    if (Bar* b = barof(w)) maketools(w, b);
+    repaint(w);
+}
 
 struct PaintCtx {
     HDC dc;
@@ -237,6 +330,8 @@ void freebar(HWND w) {
     Bar* b = barof(w);
     if (!b) return;
     SetWindowLongPtrW(w, 0, 0);
+    if (b->tip) DestroyWindow(b->tip);
+    std::free(b->tiptext);
     langbar_free(b->items);
     std::free(b);
 }
@@ -297,7 +392,7 @@ LRESULT CALLBACK barproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
             auto* now = const_cast<LangBarItem*>(langbar_itemat(w, p));
             if (now != b->hot) {
                 b->hot = now;
-                refresh(w);
+                repaint(w);
             }
         }
         return 0;
@@ -310,6 +405,15 @@ LRESULT CALLBACK barproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
             drag(w, it);
         else
             langbar_click(w, p);
+        return 0;
+    }
+    case WM_NOTIFY: {
+        auto* h = reinterpret_cast<NMHDR*>(lp);
+        if (!b || h->hwndFrom != b->tip) break;
+        if (h->code == TTN_GETDISPINFOW) tiptext(w, b, reinterpret_cast<NMTTDISPINFOW*>(lp));
+        if (h->code == NM_CLICK) {   // the More link
+            SendMessageW(b->tip, TTM_POP, 0, 0);
+        }
         return 0;
     }
     case WM_RBUTTONUP: contextmenu(w, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}); return 0;
@@ -392,6 +496,7 @@ HWND langbar_create(uint32_t, const DockCreateParams* p) {
         return nullptr;
     }
     dblbuffer_subclass(w);
+    maketools(w, b);
     langbarwindow = w;
     return w;
 }
