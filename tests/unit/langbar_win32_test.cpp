@@ -14,9 +14,11 @@
 
 #include "appshell/kbqueue.h"
 #include "appshell/msgbox.h"
+#include "appshell/sesscmd.h"
 #include "appshell/w3task.h"
 #include "platform/penv.h"
 #include "tools/langbar_win32.h"
+#include "winshell/winsesscmd.h"
 
 namespace {
 
@@ -294,6 +296,21 @@ TEST_F(LangBarWindow, TheSizeQueryAnswersOneRowOfButtonsAndTheirSpacing) {
     while (langbar_itemat(bar, POINT{p.x, bottom + 1}) == first) bottom++;
     EXPECT_GT(top, 0);
     EXPECT_EQ(z.cy, (bottom - top + 1) + 2 * top);
+}
+
+TEST_F(LangBarWindow, TheSessionCommandOpensTheBarAndClosesItAgain) {
+    const SessCmdServices kept = sesscmdsvc;
+    winsesscmd_install();
+    dock_definepanes();
+    seed();
+    EXPECT_EQ(sessioncommand(nullptr, CMD_LANGUAGEBAR, 1), 1);
+    ASSERT_NE(langbarwindow, nullptr);
+    bar = langbarwindow;
+    EXPECT_EQ(keys(), (std::vector<std::string>{"002:beta", "010:alpha", "c"}));
+    EXPECT_EQ(sessioncommand(nullptr, CMD_LANGUAGEBAR, 1), 1);
+    EXPECT_EQ(langbarwindow, nullptr);
+    bar = nullptr;
+    sesscmdsvc = kept;
 }
 
 }  // namespace
