@@ -6,20 +6,14 @@
 #include <cstring>
 #include <string>
 
+#include "state/util.h"
+
 using T16 = std::char_traits<char16_t>;
 
 namespace {
 
 constexpr size_t KEYCAP = 256;
 constexpr uint32_t VALUEUNITS = LANGBAR_VALUEBYTES / 2;
-
-char16_t* copytext(const char16_t* s, size_t n) {
-    auto* r = static_cast<char16_t*>(std::malloc((n + 1) * sizeof(char16_t)));
-    if (!r) return nullptr;
-    T16::copy(r, s, n);
-    r[n] = 0;
-    return r;
-}
 
 // The number before the ":" of a numbered key name, or -1 for a plain one.
 long keynumber(const char16_t* s) {
@@ -51,7 +45,7 @@ char16_t* readtext(const LangBarStore* s, const char16_t* key, const char16_t* n
         s->set(s->data, key, name, type, buf, n);
     }
     *bytes = n;
-    if (type != LBV_MULTISZ) return copytext(buf, T16::length(buf));
+    if (type != LBV_MULTISZ) return text16_dup(buf, T16::length(buf));
     // strings end at each 0 and the list at an empty one
     char16_t out[VALUEUNITS * 2 + 1];
     size_t o = 0;
@@ -62,13 +56,13 @@ char16_t* readtext(const LangBarStore* s, const char16_t* key, const char16_t* n
         out[o++] = u'\r', out[o++] = u'\n';
         i += uint32_t(len) + 1;
     }
-    return copytext(out, o);
+    return text16_dup(out, o);
 }
 
 LangBarItem* loaditem(const LangBarStore* s, const char16_t* key) {
     auto* it = static_cast<LangBarItem*>(std::calloc(1, sizeof(LangBarItem)));
     if (!it) return nullptr;
-    it->keyname = copytext(key, T16::length(key));
+    it->keyname = text16_dup(key, T16::length(key));
     uint32_t bytes = 0;
     if (char16_t* sym = readtext(s, key, u"av char", &bytes)) {
         it->symbol[0] = sym[0];
@@ -76,7 +70,7 @@ LangBarItem* loaditem(const LangBarStore* s, const char16_t* key) {
     }
     it->display = readtext(s, key, u"display", &bytes);
     if (it->display && bytes == 2) it->flags |= LBF_BLANK;
-    if (!it->display) it->display = copytext(it->symbol, T16::length(it->symbol));
+    if (!it->display) it->display = text16_dup(it->symbol, T16::length(it->symbol));
     it->description = readtext(s, key, u"description", &bytes);
     if (!it->description) {
         char16_t d[KEYCAP + 8];
@@ -87,7 +81,7 @@ LangBarItem* loaditem(const LangBarStore* s, const char16_t* key) {
         d[k++] = u' ', d[k++] = u'(';
         if (it->symbol[0]) d[k++] = it->symbol[0];
         d[k++] = u')';
-        it->description = copytext(d, k);
+        it->description = text16_dup(d, k);
     }
     it->helptopic = readtext(s, key, u"help topic", &bytes);
     it->helptext = readtext(s, key, u"help text", &bytes);
@@ -158,7 +152,7 @@ bool langbar_save(const LangBarStore* s, const LangBarItem* items) {
     int number = 2;
     for (const LangBarItem* it = items; it; it = it->next, number += 2) {
         char16_t key[KEYCAP];
-        char num[8];
+        char num[16];
         std::snprintf(num, sizeof num, "%03i:", number);
         size_t k = 0;
         for (const char* p = num; *p; p++) key[k++] = char16_t(*p);
@@ -224,8 +218,8 @@ LangBarItem* langbar_insertblank(LangBarItem** list, LangBarItem* before) {
     auto* it = static_cast<LangBarItem*>(std::calloc(1, sizeof(LangBarItem)));
     if (!it) return nullptr;
     it->flags = LBF_BLANK;
-    it->display = copytext(u"", 0);
-    it->keyname = copytext(u"<blank>", 7);
+    it->display = text16_dup(u"", 0);
+    it->keyname = text16_dup(u"<blank>", 7);
     LangBarItem** at = linkto(list, before);
     it->next = *at;
     *at = it;

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "state/aplerror.h"
+#include "state/util.h"
 
 LoadedMetadata* loadedmetadata = nullptr;
 const MetaBridge* metabridge = nullptr;
@@ -17,10 +17,7 @@ constexpr char16_t UNNAMED[] = u"[Unnamed]";
 
 char16_t* copyname(const char16_t* s) {
     if (!s || !*s) s = UNNAMED;
-    const size_t n = T16::length(s);
-    auto* r = static_cast<char16_t*>(std::malloc((n + 1) * sizeof(char16_t)));
-    if (r) T16::copy(r, s, n + 1);
-    return r;
+    return text16_dup(s, T16::length(s));
 }
 bool same(const char16_t* a, const char16_t* b) { return T16::length(a) == T16::length(b) && T16::compare(a, b, T16::length(a)) == 0; }
 
