@@ -21,6 +21,7 @@
 #include "tools/dock_win32.h"
 #include "tools/explorer.h"
 #include "tools/explorer_win32.h"
+#include "tools/metaview.h"
 #include "tools/wstree.h"
 
 namespace {
@@ -124,7 +125,7 @@ TEST_F(ExplorerWindow, TheTreeListsGroupsThenNamespacesAndTheListItsMembers) {
     HWND w = open();
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w, explorerwindow);
-    EXPECT_EQ(children(nullptr), (Texts{L"#", L"⎕SE"}));
+    EXPECT_EQ(children(nullptr), (Texts{L"#", L"⎕SE", L"MetaData"}));
     EXPECT_TRUE(expanded(root())) << "opened at the session's namespace";
     EXPECT_EQ(children(root()), (Texts{L"util", L"vonly"}));
     EXPECT_EQ(textof(w), wsid() + L" Exploring [#]");
@@ -189,6 +190,34 @@ TEST_F(ExplorerWindow, TheTreeListsGroupsThenNamespacesAndTheListItsMembers) {
     EXPECT_EQ(magenta, 0);
     EXPECT_GT(window, 0);
     win_saveimage(w, "explorer.bmp", true);
+}
+
+static bool hasbutton(HWND tree, HTREEITEM i) {
+    TVITEMW it{};
+    it.mask = TVIF_CHILDREN | TVIF_HANDLE;
+    it.hItem = i;
+    TreeView_GetItem(tree, &it);
+    return it.cChildren != 0;
+}
+
+TEST_F(ExplorerWindow, MetaDataShowsTheLoadedAssembliesAndNothingLoadedHasNoButton) {
+    HWND w = open();
+    ASSERT_NE(w, nullptr);
+    HTREEITEM meta = nullptr;
+    for (HTREEITEM c = root(); c; c = TreeView_GetNextSibling(tv(), c))
+        if (itemtext(c) == L"MetaData") meta = c;
+    ASSERT_NE(meta, nullptr);
+    TreeView_Expand(tv(), meta, TVE_EXPAND);
+    HTREEITEM loaded = child(meta, L"Loaded Metadata");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_FALSE(hasbutton(tv(), loaded)) << "nothing loaded";
+    // an assembly loaded meanwhile shows at the next refresh of the viewer's items
+    metaview_addloaded(u"Shop.dll");
+    explorer_refresh();
+    EXPECT_TRUE(hasbutton(tv(), loaded));
+    TreeView_Expand(tv(), loaded, TVE_EXPAND);
+    EXPECT_EQ(children(loaded), Texts{L"Shop.dll"});
+    metaview_freeall();
 }
 
 TEST_F(ExplorerWindow, FlagsZeroShowsNoBarsAndStatusBarsBringsBothBack) {

@@ -26,6 +26,7 @@
 #include "tools/dpi.h"
 #include "tools/dpi_win32.h"
 #include "tools/explorer_win32.h"
+#include "tools/langbar_win32.h"
 #include "tools/spyview_win32.h"
 #include "tools/statuswin_win32.h"
 #include "winshell/winapp.h"
@@ -1305,7 +1306,7 @@ void dock_definepanes() {
         DockCreate create;
         const wchar_t* menu;   // in the resource library; the Explorer's is the executable's 1203
     } rows[] = {
-        {PANE_LANGUAGEBAR, L"LanguageBar", 0, 0x0080104E, nullptr, nullptr},
+        {PANE_LANGUAGEBAR, L"LanguageBar", 0, 0x0080104E, langbar_create, nullptr},
         {PANE_EXPLORER, L"Explorer", 0, 0x0000007E, explorer_create, MAKEINTRESOURCEW(1203)},
         {PANE_DEBUGGER, L"Debugger", 9, 0x0040007E, debugger_pane, L"DebuggerMenu"},
         {PANE_SISTACK, L"SIstack", 6, 0x0000007F, sistack_pane, nullptr},

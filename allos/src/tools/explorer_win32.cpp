@@ -24,6 +24,7 @@
 #include "tools/devframe_win32.h"
 #include "tools/explorer.h"
 #include "tools/findobj.h"
+#include "tools/metaview.h"
 #include "tools/wslist.h"
 #include "tools/wstree.h"
 #include "winshell/winapp.h"
@@ -717,6 +718,12 @@ void maketree(HWND w) {
         ws.refreshsel = ws_refreshsel;
         ws.command = ws_command;
         wstree_addclass(t, &ws, nullptr, &desc);
+        TreeClass meta = METAVIEWCLASS;
+        meta.contextmenu = [](WsTree* t, TItem item, int x, int y) {
+            if (int cmd = showpopup_cmd(treewindow, L"MetaViewPopup", x, y)) metaview_command(t, item, cmd);
+            return 1;
+        };
+        wstree_addclass(t, &meta, nullptr, nullptr);
     }
 }
 

@@ -76,6 +76,7 @@ TreeClass* wstree_addclass(WsTree* t, const TreeClass* tmpl, const char16_t* pre
     if (!c) APLERR(ERR_WSFULL);
     *c = *tmpl;
     c->next = t->classes;
+    c->user = user;
     t->classes = c;
     if (prefix) wstree_setprefix(t, prefix);
     if (c->init) c->init(t, prefix, user);
@@ -330,7 +331,7 @@ void explorer_refreshsel(WsTree* t, void* value) {
 
 const TreeClass WSITEMCLASS = {0,       255,     u'.',    wsitem_refreshwalk, wsitem_init, wsitem_populate,
                                nullptr, nullptr, nullptr, nullptr,            nullptr,     nullptr,
-                               nullptr, nullptr, nullptr};
+                               nullptr, nullptr, nullptr, nullptr};
 
 void navigate_reporterror(uint32_t en) {
     if (navigate_errorbox) navigate_errorbox(en == ERR_WSFULL ? NAVIGATE_WSFULL : NAVIGATE_UNEXPECTED);

@@ -67,6 +67,7 @@ struct TreeClass {
     intptr_t (*command)(WsTree* t, TItem item, void* owner, uint32_t msg, uintptr_t first, intptr_t second);
     void (*initmenu)(WsTree* t, TItem item, void* menu, void* owner);
     TreeClass* next;
+    void* user;   // what the class was added with
 };
 
 // The style bit of the preview pane's tree (no session root).

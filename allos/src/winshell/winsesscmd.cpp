@@ -15,6 +15,7 @@
 #include "tools/dock_win32.h"
 #include "tools/explorer_win32.h"
 #include "tools/findobjwin_win32.h"
+#include "tools/langbar_win32.h"
 #include "tools/spyview_win32.h"
 #include "winshell/winabout.h"
 #include "winshell/winapp.h"
@@ -84,6 +85,10 @@ void jwm_goto_standin(HWND, int32_t, int) {}
 bool opentool(void*, int32_t command) {
     if (command == CMD_EVENTVIEWER) {
         spy_open();
+        return true;
+    }
+    if (command == CMD_LANGUAGEBAR) {
+        langbar_toggle();
         return true;
     }
     return debugger_toolcommand(command);
