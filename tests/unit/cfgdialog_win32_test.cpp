@@ -189,12 +189,19 @@ TEST_F(CfgDialogWindows, FrameworkRefusesAllButItsTwoValues) {
     EXPECT_EQ(run(0, 0,
                   {go(4),
                    [&](HWND sheet) {
-                       label = text(page(sheet), 199);
+                       // every 199 label shows its "%" as the quad
+                       for (HWND c = GetWindow(page(sheet), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+                           if (GetDlgCtrlID(c) == 199) {
+                               wchar_t t[32];
+                               GetWindowTextW(c, t, 32);
+                               label += std::wstring(t) + L",";
+                           }
                        settext(sheet, 182, L"700");
                    },
                    ok, tryfr(L"2000"), tryfr(L"1287")}),
               1);
-    EXPECT_EQ(label, L"\x2395" L"FR");
+    EXPECT_NE(label.find(L"\x2395" L"FR,"), std::wstring::npos) << narrow(label);
+    EXPECT_EQ(label.find(L'%'), std::wstring::npos) << narrow(label);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], "The value 700 is not valid for default_fr.\r\nPermitted values are 645 or 1287");
     EXPECT_EQ(seen[1],
@@ -311,6 +318,35 @@ TEST_F(CfgDialogWindows, DependentsFollowTheirCheckBoxAndTypingIsFiltered) {
     // the history size follows the history box, which lists it last
     EXPECT_TRUE(history);
     EXPECT_EQ(narrow(typed), "12");
+}
+
+TEST_F(CfgDialogWindows, SavedResponsesAreListedAndDeleted) {
+    regwritestring(u"Confirmations\\Overwrite", u"6");
+    regwritestring(u"Confirmations\\CloseAll", u"7");
+    LRESULT listed = -1, after = -1;
+    std::wstring column;
+    run(0, 0,
+        {go(3),
+         [&](HWND sheet) {
+             HWND list = GetDlgItem(page(sheet), 520);
+             listed = SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
+             wchar_t t[32] = {};
+             LVCOLUMNW c{};
+             c.mask = LVCF_TEXT;
+             c.pszText = t;
+             c.cchTextMax = 32;
+             SendMessageW(list, LVM_GETCOLUMNW, 0, LPARAM(&c));
+             column = t;
+             click(sheet, 521);
+             click(sheet, 522);
+             after = SendMessageW(list, LVM_GETITEMCOUNT, 0, 0);
+         },
+         cancel});
+    EXPECT_EQ(listed, 2);
+    EXPECT_EQ(narrow(column), "Title");
+    EXPECT_EQ(after, 0);
+    EXPECT_EQ(stored(u"Confirmations\\Overwrite"), "");
+    EXPECT_EQ(stored(u"Confirmations\\CloseAll"), "");
 }
 
 TEST_F(CfgDialogWindows, CancelStoresNothing) {

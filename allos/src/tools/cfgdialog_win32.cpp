@@ -4,17 +4,21 @@
 #include <commctrl.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <cwchar>
 
 #include "appshell/captions.h"
 #include "appshell/msgbox.h"
+#include "appshell/w3task.h"
 #include "session/config.h"
 #include "session/settingrows.h"
 #include "tools/cfgdialog.h"
 #include "tools/cfgentry.h"
 #include "tools/devframe_win32.h"
 #include "tools/dirlist_win32.h"
+#include "tools/dpi.h"
 #include "tools/kbpage_win32.h"
+#include "tools/listcols_win32.h"
 #include "tools/schemes_win32.h"
 #include "winshell/windevform.h"
 #include "winshell/winicons.h"
@@ -185,6 +189,71 @@ LRESULT CALLBACK filterproc(HWND e, UINT m, WPARAM wp, LPARAM lp, UINT_PTR, DWOR
     return DefSubclassProc(e, m, wp, lp);
 }
 
+// ---- saved responses ----------------------------------------------------------------------
+
+constexpr int ID_RESPONSES = 520, ID_SELECTALL = 521, ID_DELETERESPONSES = 522;
+constexpr const char16_t* RESPONSELAYOUT = u"SAVEDRESPONSES";
+
+// The answers stored by boxes that need not ask again: one item per value
+// of the "Confirmations" key.
+void listresponses(HWND page) {
+    HWND list = GetDlgItem(page, ID_RESPONSES);
+    SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
+    char16_t key[2048];
+    HKEY k;
+    if (!registrykey(u"Confirmations\\x", key, 2048) ||
+        RegOpenKeyExW(HKEY_CURRENT_USER, w(key), 0, KEY_READ, &k) != ERROR_SUCCESS)
+        return;
+    wchar_t name[256];
+    for (DWORD i = 0;; i++) {
+        DWORD n = 256;
+        if (RegEnumValueW(k, i, name, &n, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        LVITEMW it{};
+        it.mask = LVIF_TEXT;
+        it.iItem = int(i);
+        it.pszText = name;
+        SendMessageW(list, LVM_INSERTITEMW, 0, LPARAM(&it));
+    }
+    RegCloseKey(k);
+}
+
+void initresponses(HWND page) {
+    HWND list = GetDlgItem(page, ID_RESPONSES);
+    LVCOLUMNW c{};
+    c.mask = LVCF_TEXT | LVCF_WIDTH;
+    c.pszText = const_cast<wchar_t*>(L"Title");
+    c.cx = dpi_scale(150);
+    SendMessageW(list, LVM_INSERTCOLUMNW, 0, LPARAM(&c));
+    loadcolumns(list, RESPONSELAYOUT);
+    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+    listresponses(page);
+}
+
+void responsebuttons(HWND page, int id) {
+    HWND list = GetDlgItem(page, ID_RESPONSES);
+    LVITEMW it{};
+    if (id == ID_SELECTALL) {
+        it.stateMask = it.state = LVIS_SELECTED;
+        SendMessageW(list, LVM_SETITEMSTATE, WPARAM(-1), LPARAM(&it));
+        return;
+    }
+    for (int at = -1; (at = int(SendMessageW(list, LVM_GETNEXTITEM, WPARAM(at), LVNI_SELECTED))) >= 0;) {
+        static constexpr char16_t base[] = u"Confirmations\\";
+        char16_t path[300];
+        wchar_t name[256];
+        it.iSubItem = 0;
+        it.pszText = name;
+        it.cchTextMax = 256;
+        SendMessageW(list, LVM_GETITEMTEXTW, WPARAM(at), LPARAM(&it));
+        size_t n = 0;
+        for (const char16_t* part : {base, static_cast<const char16_t*>(u(name))})
+            for (const char16_t* p = part; *p && n + 1 < 300; p++) path[n++] = *p;
+        path[n] = 0;
+        regdeletevalue(path);
+    }
+    listresponses(page);
+}
+
 // ---- rows and hooks -------------------------------------------------------------------------
 
 void showtext(HWND page, const SettingRow* r) {
@@ -331,6 +400,9 @@ void runhook(HWND page, SettingRow* r, WPARAM wp, LPARAM) {
             for (int k = 407; k <= 412; k++) cfg_hotkeyfield(page, k);
         break;
     case CH_INITFULLSCRIPT: initfullscript(page, r, wp); break;
+    case CH_RESPONSEBUTTONS:
+        if (HIWORD(wp) == BN_CLICKED) responsebuttons(page, id);
+        break;
     case CH_PRINTING: printing(page, id, wp); break;
     default: break;
     }
@@ -441,6 +513,7 @@ void initpage(HWND page) {
             filltables(page, tablewhich(id));
         }
     if (has(page, ID_SHORTCUTS)) kbsc_initpage(page);
+    if (has(page, ID_RESPONSES)) initresponses(page);
     if (cfg_printsnow(dlg.mode)) {
         SetDlgItemTextW(dlg.sheet, IDOK, L"Print");
         enable(page, CFG_PRINTSELECTION, dlg.selection == 1);
@@ -495,6 +568,9 @@ INT_PTR CALLBACK cfg_pageproc(HWND page, UINT m, WPARAM wp, LPARAM lp) {
         }
         return 0;
     }
+    case WM_DESTROY:
+        if (HWND list = GetDlgItem(page, ID_RESPONSES)) savecolumns(list, RESPONSELAYOUT);
+        return 0;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC: {
         HWND c = HWND(lp);

@@ -5,6 +5,7 @@
 #include <windowsx.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <cstring>
 #include <cwchar>
 

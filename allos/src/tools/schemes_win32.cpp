@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <initializer_list>
+
 #include "appshell/schemes.h"
 #include "appshell/w3task.h"
 #include "editor/editstatus_win32.h"
