@@ -12,12 +12,15 @@
 
 #include "appshell/msgbox.h"
 #include "appshell/schemes.h"
+#include "appshell/sesscmd.h"
 #include "appshell/w3task.h"
 #include "reslib_win32.h"
+#include "session/sesslog.h"
 #include "tools/colorpick_win32.h"
 #include "tools/colourdlg.h"
 #include "tools/colourdlg_win32.h"
 #include "tools/schemes_win32.h"
+#include "winshell/winsesscmd.h"
 
 namespace {
 
@@ -93,6 +96,20 @@ TEST_F(ColourDialogWindows, TheCommandOpensItAndASecondOneClosesIt) {
     EXPECT_EQ(colours_toggle(nullptr), nullptr);
     EXPECT_EQ(colours_window(), nullptr);
     EXPECT_FALSE(IsWindow(d));
+}
+
+TEST_F(ColourDialogWindows, TheSessionActionOpensAndClosesIt) {
+    SessCmdServices saved = sesscmdsvc;
+    LogServices savedlog = logsvc;
+    winsesscmd_install();
+    EXPECT_EQ(sessioncommand(nullptr, 61502, 1), 1);
+    HWND d = colours_window();
+    EXPECT_NE(d, nullptr);
+    EXPECT_EQ(sessioncommand(nullptr, 61502, 1), 1);
+    EXPECT_EQ(colours_window(), nullptr);
+    EXPECT_FALSE(d && IsWindow(d));
+    sesscmdsvc = saved;
+    logsvc = savedlog;
 }
 
 TEST_F(ColourDialogWindows, ABackgroundsAreaSelectsItsElementAndAChosenColourRepaintsIt) {
