@@ -349,6 +349,12 @@ TEST_F(CfgDialogWindows, SavedResponsesAreListedAndDeleted) {
     EXPECT_EQ(stored(u"Confirmations\\CloseAll"), "");
 }
 
+TEST_F(CfgDialogWindows, ASettingThatActsAtOnceNeedsNoRestartNotice) {
+    EXPECT_EQ(run(0, 0, {go(8), [](HWND sheet) { settext(sheet, 204, L"8"); }, ok}), 1);
+    EXPECT_EQ(stored(u"TabStops"), "8");
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(CfgDialogWindows, CancelStoresNothing) {
     EXPECT_EQ(run(0, 0, {go(0), [](HWND sheet) { settext(sheet, 125, L"512M"); }, cancel}), 0);
     EXPECT_EQ(stored(u"maxws"), "");
