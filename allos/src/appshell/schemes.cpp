@@ -162,28 +162,32 @@ int modifiers() { return schemesvc.modifiers ? schemesvc.modifiers() & 7 : 0; }
 
 }  // namespace
 
-size_t scheme_apply(const uint8_t* data, size_t size, SchemeColours* set) {
-    int64_t count = -1;
-    if (size >= 4) {
-        int32_t c;
-        std::memcpy(&c, data, 4);
-        count = c;
+bool scheme_rowisback(uint8_t* flags) {
+    if (*flags == 0 || *flags == CE_SHOWN) {
+        *flags = 0;
+        return false;
     }
-    if (count < 0 || uint64_t(4) + 5 * uint64_t(count) != uint64_t(size)) {
+    *flags &= ~CE_SHOWN;
+    return *flags == 1 || (*flags & CE_BACK);
+}
+
+int64_t scheme_recordcount(const uint8_t* data, size_t size) {
+    if (size < 4) return -1;
+    int32_t c;
+    std::memcpy(&c, data, 4);
+    return c >= 0 && uint64_t(4) + 5 * uint64_t(c) == uint64_t(size) ? c : -1;
+}
+
+size_t scheme_apply(const uint8_t* data, size_t size, SchemeColours* set) {
+    int64_t count = scheme_recordcount(data, size);
+    if (count < 0) {
         aplmessagebox(nullptr, u"There is an error with the selected scheme", TITLE, 0, 0);
         return 0;
     }
     for (int64_t k = 0; k < count; k++) {
         const uint8_t* r = data + 4 + 5 * k;
         uint8_t code = r[0], flags = r[1];
-        bool back = false;
-        if (flags != 0 && flags != CE_SHOWN) {
-            flags &= ~CE_SHOWN;
-            back = flags == 1 || (flags & CE_BACK);
-        } else {
-            flags = 0;
-        }
-        if (back) {
+        if (scheme_rowisback(&flags)) {
             setrgb(set->bg[code], r + 2);
             if (code == 254 && schemesinglebcol)
                 for (const ColourElement& e : colourelements)
@@ -214,15 +218,38 @@ void scheme_record(uint8_t out[SCHEMERECORD]) {
     }
 }
 
-size_t scheme_load(const char16_t* name, SchemeColours* set) {
+size_t scheme_readvalue(const char16_t* name, const char16_t* value, void* buf, size_t size) {
     char16_t path[300];
-    if (!name || !name[0] || !schemepath(name, u"Data", path, 300)) return 0;
-    size_t size = readvalue(path, nullptr, 0);
+    if (!name || !name[0] || !schemepath(name, value, path, 300)) return 0;
+    return readvalue(path, buf, size);
+}
+
+bool scheme_exists(const char16_t* name) {
+    struct Find {
+        const char16_t* name;
+        bool found;
+    } f{name, false};
+    if (schemesvc.enumschemes)
+        schemesvc.enumschemes(
+            [](const char16_t* n, void* data) {
+                auto* f = static_cast<Find*>(data);
+                const char16_t* a = f->name;
+                // key names compare without regard to case
+                auto fold = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; };
+                while (*a && fold(*a) == fold(*n)) a++, n++;
+                f->found |= !*a && !*n;
+            },
+            &f);
+    return f.found;
+}
+
+size_t scheme_load(const char16_t* name, SchemeColours* set) {
+    size_t size = scheme_readvalue(name, u"Data", nullptr, 0);
     if (!size) return 0;
     auto* buf = static_cast<uint8_t*>(std::malloc(size));
     if (!buf) return 0;
     // the value may have changed since it was measured: only what was read counts
-    size_t got = readvalue(path, buf, size);
+    size_t got = scheme_readvalue(name, u"Data", buf, size);
     size_t r = got ? scheme_apply(buf, got, set) : 0;
     std::free(buf);
     return r;

@@ -60,12 +60,19 @@ struct SchemeServices {
     // The settings store's binary values; null: the registry's.
     size_t (*read)(const char16_t* path, void* buf, size_t size);
     bool (*write)(const char16_t* path, const void* data, size_t bytes);
+    // A scheme's key with all its values deleted.
+    void (*deletescheme)(const char16_t* name);
 };
 extern SchemeServices schemesvc;
 
 // A scheme's stored bytes applied to a colour set: the byte count, or 0 with
 // the error box and nothing applied when the size is not 4 + 5 x count.
 size_t scheme_apply(const uint8_t* data, size_t size, SchemeColours* set);
+// The rows of a stored record: -1 when its size is not 4 + 5 x count.
+int64_t scheme_recordcount(const uint8_t* data, size_t size);
+// A stored row's flags byte made its style bits (0 for a foreground
+// without any): whether the row is a background.
+bool scheme_rowisback(uint8_t* flags);
 // The stored record of the element rows (bit 0x80 cleared in each row).
 void scheme_record(uint8_t out[SCHEMERECORD]);
 
@@ -78,6 +85,11 @@ size_t colours_load();
 // The print scheme loaded; with a window, its name shown there and the
 // window enabled only when printing in colour.
 void scheme_loadprint(void* window);
+// Value of scheme name read into buf (size bytes; buf null: measured): the
+// bytes it holds, 0 when there is none.
+size_t scheme_readvalue(const char16_t* name, const char16_t* value, void* buf, size_t size);
+// Whether a scheme of that name (in any case) is stored.
+bool scheme_exists(const char16_t* name);
 // The record of the rows saved under name, with hot key when it is given
 // and claimed (key 0 keeps the stored one).
 bool scheme_save(void* dialog, const char16_t* name, uint32_t key);

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <initializer_list>
+
 #include "appshell/schemes.h"
 #include "appshell/w3task.h"
 #include "editor/editstatus_win32.h"
@@ -87,7 +89,24 @@ void scheme_fillcombo(HWND dialog, int id, char16_t* name) {
     if (at == CB_ERR && name) name[0] = 0;
 }
 
+namespace {
+
+// A scheme's key and all below it, with a development session only.
+void deletescheme(const char16_t* name) {
+    char16_t path[300], key[2048];
+    static constexpr char16_t base[] = u"Colours\\Schemes\\";
+    size_t n = 0;
+    for (const char16_t* part : {base, name, u"\\x"})
+        for (const char16_t* p = part; *p && n + 1 < 300; p++) path[n++] = *p;
+    path[n] = 0;
+    if (sessionless || !name[0] || !registrykey(path, key, 2048)) return;
+    RegDeleteTreeW(HKEY_CURRENT_USER, reinterpret_cast<const wchar_t*>(key));
+}
+
+}  // namespace
+
 void schemes_install() {
+    schemesvc.deletescheme = deletescheme;
     schemesvc.enumschemes = enumschemes;
     schemesvc.modifiers = modifiers;
     // the state as the messages read so far leave it: a release pumped ends the display

@@ -6,11 +6,15 @@
 #include <cwchar>
 
 #include "appshell/charwin.h"
+#include "appshell/devmenus.h"
 #include "appshell/sesscmd.h"
 #include "controls/prompts_win32.h"
 #include "format/utf.h"
 #include "session/sesslog.h"
 #include "session/sesstext.h"
+#include "tools/cfgdialog.h"
+#include "tools/cfgdialog_win32.h"
+#include "tools/colourdlg_win32.h"
 #include "tools/debugger_win32.h"
 #include "tools/dock_win32.h"
 #include "tools/explorer_win32.h"
@@ -82,13 +86,21 @@ int32_t highestline_standin(HWND w) {
 void jwm_goto_standin(HWND, int32_t, int) {}
 
 // The tools whose windows are built.
-bool opentool(void*, int32_t command) {
+bool opentool(void* window, int32_t command) {
     if (command == CMD_EVENTVIEWER) {
         spy_open();
         return true;
     }
     if (command == CMD_LANGUAGEBAR) {
         langbar_toggle();
+        return true;
+    }
+    if (command == CM_CONFIGURE || command == CM_PRINTSETUP) {
+        config_dialog(command == CM_CONFIGURE ? CFG_GENERAL : CFG_PRINTSETUP, HWND(window), 0);
+        return true;
+    }
+    if (command == CM_CHOOSECOLOURS) {
+        colours_toggle(sessionform);
         return true;
     }
     return debugger_toolcommand(command);
