@@ -76,14 +76,19 @@ W* placenode(const char16_t* name) {
     return find_symbol(name + at, UW(n - at), ET_WCHAR16, sym_insert, nullptr);
 }
 
-// A system function applied to a name (and a left argument when given);
-// its result released.
-void callwith(W code, const char16_t* left, const char16_t* right) {
-    reg(REG_RIGHT).pocket = A(mkwstr(right));
-    if (left) reg(REG_LEFT).pocket = A(mkwstr(left));
+// The system function code applied to the argument registers; what it
+// leaves in them and its result released.
+void apply(W code) {
     execflags[XF_NEEDRESULT] = 0;
     handler(code);
     slotrelease(&reg(REG_RESULT).pocket);
+    slotrelease(&reg(REG_RIGHT).pocket);
+    slotrelease(&reg(REG_LEFT).pocket);
+}
+
+void expunge(const char16_t* name) {
+    reg(REG_RIGHT).pocket = A(mkwstr(name));
+    apply(CODE_EX);
 }
 
 struct CopyJob {
@@ -101,9 +106,7 @@ void copyvalue(const CopyJob& j) {
         reg(REG_LEFT).pocket = A(mkwstr(j.dst));
         s = lookup(j.src);   // the string may have moved it
         reg(REG_RIGHT).pocket = si_ref(symget(s));
-        execflags[XF_NEEDRESULT] = 0;
-        handler(CODE_NS);
-        slotrelease(&reg(REG_RESULT).pocket);
+        apply(CODE_NS);
     } else {
         nspush();
         W* to = placenode(j.dst);
@@ -113,7 +116,7 @@ void copyvalue(const CopyJob& j) {
     }
     if (j.move) {
         s = lookup(j.src);
-        if (s && symclass(s) >= NC_VAR) callwith(CODE_EX, nullptr, j.src);
+        if (s && symclass(s) >= NC_VAR) expunge(j.src);
     }
 }
 
@@ -324,7 +327,7 @@ int wslist_setspace(const char16_t* path) {
 int wslist_expunge(const char16_t* names, bool global) {
     if (!names || !*names) return 0;
     memberop_run(global, [](void* u) {
-        for (const char16_t* n = static_cast<const char16_t*>(u); *n; n = nextname(n)) callwith(CODE_EX, nullptr, n);
+        for (const char16_t* n = static_cast<const char16_t*>(u); *n; n = nextname(n)) expunge(n);
     }, const_cast<char16_t*>(names));
     settle();
     return 1;
