@@ -14,6 +14,7 @@
 #include "appshell/w3task.h"
 #include "controls/prompts_win32.h"
 #include "editor/jwm.h"
+#include "exec/names.h"
 #include "editor/jwmsearch.h"
 #include "format/utf.h"
 #include "state/nspath.h"
@@ -26,6 +27,9 @@
 #include "tools/findobj.h"
 #include "tools/findopts.h"
 #include "tools/findrepl_win32.h"
+#include "tools/explorer_win32.h"
+#include "tools/memberops_win32.h"
+#include "winshell/winapp.h"
 #include "winshell/wincells.h"
 #include "winshell/winicons.h"
 
@@ -540,6 +544,8 @@ void setscope(int scope) {
     if (list) findnow();
 }
 
+void finderror(void* owner, const char16_t* text) { boxshow(owner, text, u"Find Error", 0x10, 0); }
+
 void sheetcommand(int id) {
     switch (id) {
     case FOW_FINDNOW: findnow(); break;
@@ -554,8 +560,31 @@ void sheetcommand(int id) {
     case 32: selectall(id == 32); break;
     case 520:
     case 521: setscope(id == 520); break;
-    default: break;
+    default:
+        if (memberops_command(findobj_window, results(), id, u"#", fw.scope, finderror) == 2) {
+            explorer_refresh();
+            findobj_checkerror();
+        }
+        break;
     }
+}
+
+// A row's full name (its Location, ".", its Name) or its Location.
+LRESULT itemrequest(UINT m, ItemNameRequest* r) {
+    HWND list = results();
+    if (!privatemessageallowed() || !list || !r || !r->buf || r->cap <= 0) return 0;
+    wchar_t name[TEXTCAP], where[1024];
+    itemname(list, r->item, name, TEXTCAP);
+    LVITEMW it{};
+    it.iSubItem = FOCOL_LOCATION;
+    it.pszText = where;
+    it.cchTextMax = 1024;
+    where[0] = 0;
+    SendMessageW(list, LVM_GETITEMTEXTW, WPARAM(r->item), LPARAM(&it));
+    auto* out = reinterpret_cast<wchar_t*>(r->buf);
+    if (m == WM_ITEMLOCATION) std::swprintf(out, size_t(r->cap), L"%ls", where);
+    else std::swprintf(out, size_t(r->cap), L"%ls.%ls", where, name);
+    return m == WM_ITEMNAME ? LRESULT(std::wcslen(name)) : 1;
 }
 
 LRESULT CALLBACK sheetproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
@@ -578,6 +607,8 @@ LRESULT CALLBACK sheetproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_FINDOPTIONS: showshared(); return 0;
     case WM_USER: return FINDOBJECTS_ANSWER + (fw.searching ? 1 : 0);
+    case WM_ITEMNAME:
+    case WM_ITEMLOCATION: return itemrequest(m, reinterpret_cast<ItemNameRequest*>(lp));
     case WM_SIZE: {
         LRESULT r = CallWindowProcW(fw.sheetproc, w, m, wp, lp);
         layout();
@@ -654,7 +685,19 @@ int CALLBACK sheetcallback(HWND w, UINT m, LPARAM) {
 
 }  // namespace
 
+void findobj_checkerror() {
+    HWND list = results();
+    if (!list) return;
+    char16_t name[1024];
+    for (int i = int(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)) - 1; i >= 0; i--) {
+        wslist_fullname(list, i, name, 1024);
+        W* node = nslookup16(name, UW(std::char_traits<char16_t>::length(name)));
+        if (!node || symclass(node) == NC_UNDEF) SendMessageW(list, LVM_DELETEITEM, WPARAM(i), 0);
+    }
+}
+
 int findobj_open() {
+    memberops_wininstall();
     if (findobj_window) {
         SetActiveWindow(findobj_window);
         SetFocus(findobj_window);
