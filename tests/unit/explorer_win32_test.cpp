@@ -411,7 +411,8 @@ TEST_F(ExplorerCommands, CopyMoveAndDeleteTheSelection) {
     promptanswers = {L"x"};
     command(14);
     EXPECT_EQ(promptlabels, std::vector<std::wstring>{L"Namespace to copy objects into:"});
-    EXPECT_EQ(shown, (std::vector<Shown>{{L"Get Namespace", L"The object #.x either does not exist or is not a namespace"}}));
+    EXPECT_EQ(shown, (std::vector<Shown>{{L"Get Namespace", L"The object #.util.x either does not exist or is not a namespace"}}))
+        << "an answer is taken from the listed namespace";
     EXPECT_TRUE(holds(U"(x≡5)∧0=dest.⎕NC 'a'"));
 
     shown.clear();
@@ -421,7 +422,7 @@ TEST_F(ExplorerCommands, CopyMoveAndDeleteTheSelection) {
     EXPECT_TRUE(holds(U"(dest.a≡1)∧util.a≡1")) << "copied";
 
     listof(L"util", {1, 2});
-    promptanswers = {L"dest"};
+    promptanswers = {L"##.dest"};
     command(13);
     EXPECT_TRUE(holds(U"(dest.b≡2)∧(dest.c≡3)∧0=util.⎕NC 'b' 'c'")) << "moved";
     EXPECT_EQ(rows(), Texts{L"a"}) << "the explorer shows the move";

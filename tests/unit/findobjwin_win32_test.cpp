@@ -8,6 +8,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,12 @@
 #include "appshell/w3task.h"
 #include "editfixture.h"
 #include "editor/jwmsearch.h"
+#include "exec/startup.h"
 #include "platform/penv.h"
 #include "reslib_win32.h"
 #include "tools/findobjwin_win32.h"
 #include "tools/findrepl_win32.h"
+#include "tools/memberops_win32.h"
 
 namespace {
 
@@ -247,6 +250,48 @@ TEST_F(FindObjectsWindow, TheCriteriaAreKeptBetweenOpenings) {
     EXPECT_TRUE(column(FOCOL_NAME).empty());
     GetWindowTextW(item(FOW_NAMED), t, 64);
     EXPECT_EQ(std::wstring(t), L"kept.*");
+}
+
+TEST_F(FindObjectsWindow, AHitIsNamedInFullAndDeletedFromTheResults) {
+    run(U"apple←1 ⋄ 'ns'⎕NS⍬ ⋄ ns.apple←2");
+    open();
+    settext(FOW_NAMED, L"apple");
+    findnow();
+    ASSERT_EQ(column(FOCOL_NAME), (V{L"apple", L"apple"}));
+    HWND list = GetDlgItem(findobj_window, FOW_RESULTS);
+    char16_t name[64];
+    std::vector<std::u16string> full;
+    int row = -1;
+    for (int i = 0; i < 2; i++) {
+        wslist_fullname(list, i, name, 64);
+        full.push_back(name);
+        if (full.back() == u"#.ns.apple") row = i;
+    }
+    std::sort(full.begin(), full.end());
+    EXPECT_EQ(full, (std::vector<std::u16string>{u"#.apple", u"#.ns.apple"}));
+    ASSERT_GE(row, 0);
+    // the one in ns deleted; while code runs the command is refused
+    ListView_SetItemState(list, -1, 0, LVIS_SELECTED);
+    ListView_SetItemState(list, row, LVIS_SELECTED, LVIS_SELECTED);
+    inexec = 1;
+    box = Box{};
+    SendMessageW(findobj_window, WM_COMMAND, 12, 0);
+    inexec = 0;
+    EXPECT_EQ(box.title, u"Find Error");
+    EXPECT_EQ(box.text, u"Cannot delete when running code or printing.");
+    EXPECT_EQ(column(FOCOL_NAME).size(), 2u);
+    boxsvc.show = [](void*, const char16_t* text, const char16_t* title, uint32_t) {
+        box.times++;
+        box.text = text;
+        box.title = title;
+        return BOX_YES;
+    };
+    SendMessageW(findobj_window, WM_COMMAND, 12, 0);
+    EXPECT_EQ(box.title, u"Delete Items");
+    EXPECT_EQ(column(FOCOL_NAME), V{L"apple"}) << "the results drop the deleted name";
+    wslist_fullname(list, 0, name, 64);
+    EXPECT_EQ(std::u16string(name), u"#.apple");
+    run(U"ncseen←1÷(0=ns.⎕NC 'apple')∧2=⎕NC 'apple'");
 }
 
 }  // namespace
