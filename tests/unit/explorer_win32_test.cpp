@@ -342,6 +342,8 @@ protected:
     std::string nopopups;
     bool hadnopopups = false;
     UINT_PTR timer = 0;
+    int32_t keptinexec = 0;
+    uint8_t keptreqline = 0;
     void SetUp() override {
         ExplorerWindow::SetUp();
         if (const char* v = getenv("QUOREL_NOPOPUPS")) nopopups = v, hadnopopups = true;
@@ -353,12 +355,15 @@ protected:
             return boxanswer;
         };
         timer = SetTimer(nullptr, 0, 30, answerprompt);
+        // idle, whatever an earlier test left
+        keptinexec = inexec, keptreqline = reqline;
+        inexec = 0, reqline = 0;
     }
     void TearDown() override {
         KillTimer(nullptr, timer);
         boxsvc = keptbox;
         if (hadnopopups) setenv("QUOREL_NOPOPUPS", nopopups.c_str(), 1);
-        inexec = 0;
+        inexec = keptinexec, reqline = keptreqline;
         ExplorerWindow::TearDown();
     }
     // The list of the namespace name, its rows selected by index.

@@ -253,6 +253,10 @@ TEST_F(FindObjectsWindow, TheCriteriaAreKeptBetweenOpenings) {
 }
 
 TEST_F(FindObjectsWindow, AHitIsNamedInFullAndDeletedFromTheResults) {
+    // idle, whatever an earlier test left
+    const int32_t keptinexec = inexec;
+    const uint8_t keptreqline = reqline;
+    inexec = 0, reqline = 0;
     run(U"apple←1 ⋄ 'ns'⎕NS⍬ ⋄ ns.apple←2");
     open();
     settext(FOW_NAMED, L"apple");
@@ -292,6 +296,7 @@ TEST_F(FindObjectsWindow, AHitIsNamedInFullAndDeletedFromTheResults) {
     wslist_fullname(list, 0, name, 64);
     EXPECT_EQ(std::u16string(name), u"#.apple");
     run(U"ncseen←1÷(0=ns.⎕NC 'apple')∧2=⎕NC 'apple'");
+    inexec = keptinexec, reqline = keptreqline;
 }
 
 }  // namespace

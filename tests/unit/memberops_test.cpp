@@ -204,6 +204,11 @@ TEST_F(MemberOps, CopyToANonNamespaceChangesNothing) {
 // ---- the idle check and the guard --------------------------------------------------------------
 
 TEST_F(MemberOps, NothingIsDoneWhileCodeRunsOrPrints) {
+    // idle, whatever an earlier test left
+    const int32_t keptinexec = inexec;
+    const uint8_t keptreqline = reqline;
+    const bool keptprinting = printing;
+    inexec = 0, reqline = 0, printing = false;
     static std::vector<std::pair<void*, std::u16string>> reports;
     reports.clear();
     auto report = [](void* w, const char16_t* t) { reports.push_back({w, t}); };
@@ -216,9 +221,13 @@ TEST_F(MemberOps, NothingIsDoneWhileCodeRunsOrPrints) {
     printing = true;
     EXPECT_EQ(checkidle(u"drop objects", &window, report), 0);
     printing = false;
+    reqline = 1;   // an injected line runs
+    EXPECT_EQ(checkidle(u"copy", &window, report), 0);
+    inexec = keptinexec, reqline = keptreqline, printing = keptprinting;
     EXPECT_EQ(reports, (std::vector<std::pair<void*, std::u16string>>{
                            {&window, u"Cannot delete when running code or printing."},
-                           {&window, u"Cannot drop objects when running code or printing."}}));
+                           {&window, u"Cannot drop objects when running code or printing."},
+                           {&window, u"Cannot copy when running code or printing."}}));
 }
 
 TEST_F(MemberOps, TheGuardShowsGlobalValuesWhileHeld) {
