@@ -315,8 +315,17 @@ TEST_F(ExplorerWindow, DropMessagesFromAnotherThreadAreRefused) {
 std::vector<std::wstring> promptanswers;
 std::vector<std::wstring> promptlabels;
 void CALLBACK answerprompt(HWND, UINT, UINT_PTR, DWORD) {
-    HWND d = GetActiveWindow();
-    if (!d || !GetDlgItem(d, PROMPT_TEXTFIELD) || promptanswers.empty()) return;
+    // the prompt among this thread's windows, whichever window is active
+    HWND d = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND w, LPARAM found) {
+            if (!IsWindowVisible(w) || !GetDlgItem(w, PROMPT_TEXTFIELD)) return TRUE;
+            *reinterpret_cast<HWND*>(found) = w;
+            return FALSE;
+        },
+        LPARAM(&d));
+    if (!d || promptanswers.empty()) return;
     wchar_t label[128] = {};
     GetDlgItemTextW(d, PROMPT_TEXTLABEL, label, 128);
     promptlabels.push_back(label);

@@ -299,4 +299,38 @@ TEST_F(FindObjectsWindow, AHitIsNamedInFullAndDeletedFromTheResults) {
     inexec = keptinexec, reqline = keptreqline;
 }
 
+TEST_F(FindObjectsWindow, TheColumnCommandsShowAndHideColumns) {
+    run(U"apple←1");
+    open();
+    findnow();
+    HWND list = GetDlgItem(findobj_window, FOW_RESULTS);
+    ASSERT_NE(list, nullptr);
+    auto menu = [&] {
+        std::vector<std::pair<std::wstring, bool>> items;
+        HMENU m = CreatePopupMenu();
+        AppendMenuW(m, MF_STRING, 1, L"stale");
+        wslist_columnmenu(list, m, WSLIST_COLUMNFIRST);
+        for (int i = 0, n = GetMenuItemCount(m); i < n; i++) {
+            wchar_t t[64] = {};
+            GetMenuStringW(m, UINT(i), t, 64, MF_BYPOSITION);
+            const bool checked = GetMenuState(m, UINT(i), MF_BYPOSITION) & MF_CHECKED;
+            EXPECT_EQ(GetMenuItemID(m, i), UINT(WSLIST_COLUMNFIRST + i));
+            items.push_back({t, checked});
+        }
+        DestroyMenu(m);
+        return items;
+    };
+    using Items = std::vector<std::pair<std::wstring, bool>>;
+    EXPECT_EQ(menu(), (Items{{L"Name", true}, {L"Location", true}, {L"Message", false}}));
+    EXPECT_EQ(ListView_GetColumnWidth(list, FOCOL_MESSAGE), 0);
+    SendMessageW(findobj_window, WM_COMMAND, WSLIST_COLUMNFIRST + FOCOL_MESSAGE, 0);
+    EXPECT_EQ(ListView_GetColumnWidth(list, FOCOL_MESSAGE), 120);
+    SendMessageW(findobj_window, WM_COMMAND, WSLIST_COLUMNFIRST + FOCOL_LOCATION, 0);
+    EXPECT_EQ(ListView_GetColumnWidth(list, FOCOL_LOCATION), 0);
+    EXPECT_EQ(menu(), (Items{{L"Name", true}, {L"Location", false}, {L"Message", true}}));
+    SendMessageW(findobj_window, WM_COMMAND, 503, 0);   // list view: no columns to offer
+    EXPECT_EQ(menu(), (Items{{L"(none)", false}}));
+    SendMessageW(findobj_window, WM_COMMAND, 504, 0);
+}
+
 }  // namespace

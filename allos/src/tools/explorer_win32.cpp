@@ -354,6 +354,10 @@ bool containercommand(HWND w, int cmd) {
         if (r == 2 && cmd == XC_DELETE) explorer_refresh();
         return true;
     }
+    if (cmd >= WSLIST_COLUMNFIRST && cmd <= WSLIST_COLUMNLAST) {
+        wslist_togglecolumn(list, cmd - WSLIST_COLUMNFIRST);
+        return true;
+    }
     switch (cmd) {
     case XC_REFRESH: explorer_refresh(); return true;
     case XC_RENAME: {
@@ -421,6 +425,23 @@ LRESULT CALLBACK containerproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     case WM_COMMAND: containercommand(w, LOWORD(wp)); return 1;
     case XM_DROPTARGET: return 1;
     case XM_NAMESDROPPED: return namesdropped(w, wp, lp);
+    case WM_CONTEXTMENU: {
+        // from the keyboard: beside the first selected row's label, else at the cursor
+        POINT at{short(LOWORD(lp)), short(HIWORD(lp))};
+        HWND list = GetDlgItem(w, EXID_LIST);
+        if (lp == -1 && list) {
+            RECT r;
+            const int row = ListView_GetNextItem(list, -1, LVNI_SELECTED);
+            if (row >= 0 && ListView_GetItemRect(list, row, &r, LVIR_LABEL)) {
+                at = {r.left + 10, r.bottom + 10};
+                ClientToScreen(list, &at);
+            } else {
+                GetCursorPos(&at);
+            }
+        }
+        showpopup(w, L"WSViewPopup", at.x, at.y);
+        return 0;
+    }
     case WM_ITEMNAME:
     case WM_ITEMLOCATION: {
         // the request comes by pointer: only from this thread's own sends

@@ -29,6 +29,7 @@
 #include "tools/findrepl_win32.h"
 #include "tools/explorer_win32.h"
 #include "tools/memberops_win32.h"
+#include "tools/wslist.h"
 #include "winshell/winapp.h"
 #include "winshell/wincells.h"
 #include "winshell/winicons.h"
@@ -422,6 +423,12 @@ void layout() {
 }
 
 // The results list and the status bar, made at the first search.
+// The results' view mode (501-504).
+void setview(HWND list, int mode) {
+    static const DWORD views[] = {LV_VIEW_ICON, LV_VIEW_SMALLICON, LV_VIEW_LIST, LV_VIEW_DETAILS};
+    ListView_SetView(list, views[mode - WSLIST_LARGEICONS]);
+}
+
 void grow() {
     HWND w = findobj_window;
     HINSTANCE inst = HINSTANCE(GetWindowLongPtrW(w, GWLP_HINSTANCE));
@@ -442,6 +449,7 @@ void grow() {
         col.iSubItem = i;
         SendMessageW(list, LVM_INSERTCOLUMNW, WPARAM(i), LPARAM(&col));
     }
+    setview(list, wslist_loadmode(u"Search", WSLIST_REPORT));
     CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0, w,
                     HMENU(INT_PTR(FOW_STATUS)), inst, nullptr);
     RECT r;
@@ -560,8 +568,17 @@ void sheetcommand(int id) {
     case 32: selectall(id == 32); break;
     case 520:
     case 521: setscope(id == 520); break;
+    case WSLIST_LARGEICONS:
+    case WSLIST_SMALLICONS:
+    case WSLIST_LIST:
+    case WSLIST_REPORT:
+        if (HWND list = results()) setview(list, id);
+        wslist_savemode(u"Search", id);
+        break;
     default:
-        if (memberops_command(findobj_window, results(), id, u"#", fw.scope, finderror) == 2) {
+        if (id >= WSLIST_COLUMNFIRST && id <= WSLIST_COLUMNLAST) {
+            if (HWND list = results()) wslist_togglecolumn(list, id - WSLIST_COLUMNFIRST);
+        } else if (memberops_command(findobj_window, results(), id, u"#", fw.scope, finderror) == 2) {
             explorer_refresh();
             findobj_checkerror();
         }
@@ -609,6 +626,19 @@ LRESULT CALLBACK sheetproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     case WM_USER: return FINDOBJECTS_ANSWER + (fw.searching ? 1 : 0);
     case WM_ITEMNAME:
     case WM_ITEMLOCATION: return itemrequest(m, reinterpret_cast<ItemNameRequest*>(lp));
+    case WM_CONTEXTMENU:
+        // the results' pop-up, when something is selected
+        if (HWND list = results(); list && HWND(wp) == list && ListView_GetSelectedCount(list) > 0) {
+            showpopup(w, MAKEINTRESOURCEW(1210), short(LOWORD(lp)), short(HIWORD(lp)));
+            return 0;
+        }
+        break;
+    case WM_INITMENUPOPUP:
+        if (HWND list = results(); list && GetMenuState(HMENU(wp), WSLIST_COLUMNFIRST, MF_BYCOMMAND) != UINT(-1)) {
+            wslist_columnmenu(list, HMENU(wp), WSLIST_COLUMNFIRST);
+            return 0;
+        }
+        break;
     case WM_SIZE: {
         LRESULT r = CallWindowProcW(fw.sheetproc, w, m, wp, lp);
         layout();

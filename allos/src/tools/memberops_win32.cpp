@@ -170,6 +170,30 @@ int memberops_command(HWND owner, HWND list, int cmd, const char16_t* current, b
     return r;
 }
 
+void wslist_togglecolumn(HWND list, int column) {
+    const int width = ListView_GetColumnWidth(list, column);
+    ListView_SetColumnWidth(list, column, width ? 0 : 120);
+}
+
+void wslist_columnmenu(HWND list, HMENU menu, int first) {
+    while (GetMenuItemCount(menu) > 0) DeleteMenu(menu, 0, MF_BYPOSITION);
+    HWND header = ListView_GetHeader(list);
+    const int n = header && ListView_GetView(list) == LV_VIEW_DETAILS ? Header_GetItemCount(header) : 0;
+    if (n <= 0) {
+        AppendMenuW(menu, MF_STRING, UINT_PTR(first), L"(none)");
+        return;
+    }
+    for (int c = 0; c < n; c++) {
+        wchar_t text[128] = {};
+        LVCOLUMNW col{};
+        col.mask = LVCF_TEXT;
+        col.pszText = text;
+        col.cchTextMax = 128;
+        ListView_GetColumn(list, c, &col);
+        AppendMenuW(menu, MF_STRING | (ListView_GetColumnWidth(list, c) ? MF_CHECKED : 0), UINT_PTR(first + c), text);
+    }
+}
+
 const char16_t* memberops_mapdrop(LPARAM handle, DropInfo* info) {
     if (!privatemessageallowed() || !handle) return nullptr;
     void* view = MapViewOfFile(reinterpret_cast<HANDLE>(handle), FILE_MAP_READ, 0, 0, 0);

@@ -36,6 +36,15 @@ char16_t* wslist_selnames(HWND list);
 int memberops_command(HWND owner, HWND list, int cmd, const char16_t* current, bool global,
                       void (*report)(void* owner, const char16_t* text));
 
+// A column of width 0 shown 120 pixels wide, any other hidden.
+void wslist_togglecolumn(HWND list, int column);
+// menu made the column menu of list: in report view one item a column with
+// its header text, command first + column, checked while shown; else the
+// one item "(none)" with command first.
+void wslist_columnmenu(HWND list, HMENU menu, int first);
+// The member list's column commands.
+constexpr int WSLIST_COLUMNFIRST = 800, WSLIST_COLUMNLAST = 810;
+
 // The names of a dropped record (message 2204's handle), taken only from the
 // window's own thread: mapped with its fields in info, or null when the
 // record is refused.  memberops_unmap releases the mapping.
