@@ -14,6 +14,8 @@
 #include "oofixture.h"
 #include "state/nspath.h"
 #include "state/space.h"
+#include "state/stack.h"
+#include "state/aplerror.h"
 #include "state/symtab.h"
 #include "sysfns/qsym.h"
 #include "tools/findobj.h"
@@ -254,6 +256,25 @@ TEST_F(MemberOps, TheGuardShowsGlobalValuesWhileHeld) {
     EXPECT_TRUE(holds(U"gx=1"));
     EXPECT_EQ(wslist_copyobj(u"#.x", u"#.lx", false, false, false), 1);
     EXPECT_TRUE(holds(U"lx=5"));
+}
+
+TEST_F(MemberOps, AFailedSwitchChangesNothingAndTheNextEntryTriesAgain) {
+    apl(U"x←1");
+    apl(U"⎕FX 'f;x' 'x←5' '÷0'");
+    ASSERT_NE(run(U"f"), 0u) << "f stops with x local";
+    apl(U"⎕TRAP←999 'S'");   // a trap value the switch packs, which can fail
+    const auto kept = sihooks.trappack;
+    sihooks.trappack = [] { APLERR(ERR_WSFULL); };
+    aplstarted = true;   // errors come back to their recovery points
+    EXPECT_EQ(wsguard(0, true), 0);
+    aplstarted = false;
+    sihooks.trappack = kept;
+    EXPECT_EQ(wsguard_depth, 0) << "the depth as it was";
+    EXPECT_TRUE(holds(U"x=5")) << "the values in force";
+    ASSERT_EQ(wsguard(0, true), 1) << "switched this time";
+    EXPECT_EQ(wslist_copyobj(u"#.x", u"#.gx", false, false, true), 1);
+    EXPECT_EQ(wsguard(1, true), 1);
+    EXPECT_TRUE(holds(U"(gx=1)∧x=5"));
 }
 
 // ---- describing, spaces and deleting ---------------------------------------------------------
