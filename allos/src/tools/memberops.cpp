@@ -8,11 +8,13 @@
 #include <string>   // char_traits
 
 #include "appshell/printjob.h"
+#include "editor/jwm.h"
 #include "exec/apply.h"
 #include "exec/names.h"
 #include "exec/parse.h"
 #include "exec/startup.h"
 #include "format/utf.h"
+#include "guiobj/guisettle.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "session/devtools.h"
@@ -54,9 +56,8 @@ void box(const char16_t* title, const char16_t* text) {
     if (memberops_ui.box) memberops_ui.box(title, text);
 }
 
-void settle() {
-    if (memberops_ui.settle) memberops_ui.settle();
-}
+// The GUI settled and the focus given back after a change.
+void settle() { gui_settle(1); }
 
 // Where the last part of a full name starts (0 when it has no ".").
 size_t lastpart(const char16_t* s, size_t n) {
@@ -162,7 +163,8 @@ uint32_t copywork(void* u) {
         j.answer = 2;
     }
     protdrop(&backup);
-    if (!en && window && memberops_ui.closewindow) memberops_ui.closewindow(int32_t(window));
+    // the window that showed the replaced object closes or shows the new one
+    if (!en && window && jwm_indexbyid(int32_t(window)) >= 0) jwm_closewindow(int32_t(window), 1);
     return en;
 }
 

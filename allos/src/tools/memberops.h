@@ -11,7 +11,7 @@
 
 // The boxes and questions of the operations; the window side fills it, the
 // tests put stand-ins in.  A null entry does the least: no box, replace
-// without asking, no GUI check, no window to close.
+// without asking, nothing else to bring up to date.
 struct MemberOpsUi {
     // A box with the error icon (titles "Copy Error", "Rename Error",
     // "Get Namespace", "Navigate Error").
@@ -19,12 +19,6 @@ struct MemberOpsUi {
     // The replace confirmation: 1 replace, 3 replace this and the rest, 2
     // cancel everything, anything else skip this one.  incoming may be null.
     int (*confirmreplace)(const char16_t* existing, const char16_t* incoming);
-    // May a namespace like source's be placed in the namespace parent?
-    bool (*canplace)(const char16_t* parent, const char16_t* source);
-    // The development window id had on a replaced name: closed or refreshed.
-    void (*closewindow)(int32_t id);
-    // The GUI settled and the focus given back after a change.
-    void (*settle)();
     // The tools that list the workspace brought up to date after a change.
     void (*refresh)();
 };
