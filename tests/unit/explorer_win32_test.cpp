@@ -7,13 +7,18 @@
 #include <commctrl.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "appshell/captions.h"
+#include "appshell/msgbox.h"
 #include "appshell/w3task.h"
+#include "controls/prompts_win32.h"
+#include "exec/startup.h"
 #include "guiwinsetup.h"
 #include "oofixture.h"
 #include "sysfns/qsym.h"
@@ -22,6 +27,7 @@
 #include "tools/explorer.h"
 #include "tools/explorer_win32.h"
 #include "tools/metaview.h"
+#include "tools/memberops_win32.h"
 #include "tools/wstree.h"
 
 namespace {
@@ -330,6 +336,196 @@ TEST_F(ExplorerWindow, DropMessagesFromAnotherThreadAreRefused) {
     EXPECT_TRUE(TreeView_GetItemState(tv(), root(), TVIS_DROPHILITED) & TVIS_DROPHILITED);
     EXPECT_EQ(SendMessageW(treewnd, 2204, WPARAM(tv()), 0), 0);
     EXPECT_FALSE(TreeView_GetItemState(tv(), root(), TVIS_DROPHILITED) & TVIS_DROPHILITED) << "the highlight goes";
+}
+
+// ---- the member commands ------------------------------------------------------------------------
+
+// The prompts' answers, typed in by a timer inside their modal loops.
+std::vector<std::wstring> promptanswers;
+std::vector<std::wstring> promptlabels;
+void CALLBACK answerprompt(HWND, UINT, UINT_PTR, DWORD) {
+    // the prompt among this thread's windows, whichever window is active
+    HWND d = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND w, LPARAM found) {
+            if (!IsWindowVisible(w) || !GetDlgItem(w, PROMPT_TEXTFIELD)) return TRUE;
+            *reinterpret_cast<HWND*>(found) = w;
+            return FALSE;
+        },
+        LPARAM(&d));
+    if (!d || promptanswers.empty()) return;
+    wchar_t label[128] = {};
+    GetDlgItemTextW(d, PROMPT_TEXTLABEL, label, 128);
+    promptlabels.push_back(label);
+    const std::wstring a = promptanswers.front();
+    promptanswers.erase(promptanswers.begin());
+    if (a == L"<cancel>") {
+        SendMessageW(d, WM_COMMAND, IDCANCEL, 0);
+        return;
+    }
+    SetDlgItemTextW(d, PROMPT_TEXTFIELD, a.c_str());
+    SendMessageW(d, WM_COMMAND, IDOK, 0);
+}
+
+class ExplorerCommands : public ExplorerWindow {
+protected:
+    struct Shown {
+        std::wstring caption, text;
+        bool operator==(const Shown&) const = default;
+    };
+    static std::vector<Shown> shown;
+    static int boxanswer;
+    BoxServices keptbox = boxsvc;
+    std::string nopopups;
+    bool hadnopopups = false;
+    UINT_PTR timer = 0;
+    int32_t keptinexec = 0;
+    uint8_t keptreqline = 0;
+    void SetUp() override {
+        ExplorerWindow::SetUp();
+        if (const char* v = getenv("QUOREL_NOPOPUPS")) nopopups = v, hadnopopups = true;
+        unsetenv("QUOREL_NOPOPUPS");
+        shown.clear(), boxes.clear(), promptanswers.clear(), promptlabels.clear();
+        boxanswer = BOX_YES;
+        boxsvc.show = [](void*, const char16_t* text, const char16_t* caption, uint32_t) {
+            shown.push_back({reinterpret_cast<const wchar_t*>(caption), reinterpret_cast<const wchar_t*>(text)});
+            return boxanswer;
+        };
+        timer = SetTimer(nullptr, 0, 30, answerprompt);
+        // idle, whatever an earlier test left
+        keptinexec = inexec, keptreqline = reqline;
+        inexec = 0, reqline = 0;
+    }
+    void TearDown() override {
+        KillTimer(nullptr, timer);
+        boxsvc = keptbox;
+        if (hadnopopups) setenv("QUOREL_NOPOPUPS", nopopups.c_str(), 1);
+        inexec = keptinexec, reqline = keptreqline;
+        ExplorerWindow::TearDown();
+    }
+    // The list of the namespace name, its rows selected by index.
+    HWND listof(const wchar_t* name, std::initializer_list<int> selected) {
+        TreeView_SelectItem(tv(), child(root(), name));
+        pump();
+        HWND l = list();
+        if (!l) return nullptr;
+        ListView_SetItemState(l, -1, 0, LVIS_SELECTED);
+        for (int i : selected) ListView_SetItemState(l, i, LVIS_SELECTED, LVIS_SELECTED);
+        return l;
+    }
+    void command(int cmd) {
+        SendMessageW(GetParent(list()), WM_COMMAND, cmd, 0);
+        pump();
+    }
+    bool holds(const char32_t* cond) {
+        std::u32string line = U"mocheck←÷";
+        line += cond;
+        return run(line.c_str()) == 0;
+    }
+};
+std::vector<ExplorerCommands::Shown> ExplorerCommands::shown;
+int ExplorerCommands::boxanswer;
+
+TEST_F(ExplorerCommands, TheOwnerNamesItsRowsInFull) {
+    apl(U"'util'⎕NS⍬ ⋄ util.a←1 ⋄ util.b←2");
+    ASSERT_NE(open(), nullptr);
+    HWND l = listof(L"util", {1});
+    ASSERT_NE(l, nullptr);
+    char16_t buf[64];
+    wslist_fullname(l, 0, buf, 64);
+    EXPECT_EQ(std::u16string(buf), u"#.util.a");
+    ItemNameRequest r{1, buf, 64};
+    EXPECT_EQ(SendMessageW(GetParent(l), WM_ITEMLOCATION, 0, LPARAM(&r)), 1);
+    EXPECT_EQ(std::u16string(buf), u"#.util");
+    char16_t* names = wslist_selnames(l);
+    ASSERT_NE(names, nullptr);
+    EXPECT_EQ(std::u16string(names, 9), std::u16string(u"#.util.b\0", 9));
+    EXPECT_EQ(names[9], 0) << "an empty name ends the block";
+    std::free(names);
+    ListView_SetItemState(l, -1, 0, LVIS_SELECTED);
+    EXPECT_EQ(wslist_selnames(l), nullptr);
+}
+
+TEST_F(ExplorerCommands, CopyMoveAndDeleteTheSelection) {
+    apl(U"'util'⎕NS⍬ ⋄ util.a←1 ⋄ util.b←2 ⋄ util.c←3 ⋄ 'dest'⎕NS⍬ ⋄ x←5");
+    ASSERT_NE(open(), nullptr);
+    ASSERT_NE(listof(L"util", {0}), nullptr);
+    promptanswers = {L"x"};
+    command(14);
+    EXPECT_EQ(promptlabels, std::vector<std::wstring>{L"Namespace to copy objects into:"});
+    EXPECT_EQ(shown, (std::vector<Shown>{{L"Get Namespace", L"The object #.util.x either does not exist or is not a namespace"}}))
+        << "an answer is taken from the listed namespace";
+    EXPECT_TRUE(holds(U"(x≡5)∧0=dest.⎕NC 'a'"));
+
+    shown.clear();
+    promptanswers = {L"#.dest"};
+    command(14);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(holds(U"(dest.a≡1)∧util.a≡1")) << "copied";
+
+    listof(L"util", {1, 2});
+    promptanswers = {L"##.dest"};
+    command(13);
+    EXPECT_TRUE(holds(U"(dest.b≡2)∧(dest.c≡3)∧0=util.⎕NC 'b' 'c'")) << "moved";
+    EXPECT_EQ(rows(), Texts{L"a"}) << "the explorer shows the move";
+
+    listof(L"util", {0});
+    promptanswers = {L"<cancel>"};
+    command(13);
+    EXPECT_TRUE(holds(U"util.a≡1")) << "a cancelled prompt does nothing";
+
+    // delete asks first; No keeps the names
+    boxanswer = BOX_NO;
+    shown.clear();
+    command(12);
+    EXPECT_EQ(shown, (std::vector<Shown>{{L"Delete Items", L"Are you sure you want to delete these items"}}));
+    EXPECT_TRUE(holds(U"util.a≡1"));
+    inexec = 1;   // code runs
+    command(12);
+    EXPECT_EQ(boxes, std::vector<std::wstring>{L"Cannot delete when running code or printing."});
+    inexec = 0;
+    boxanswer = BOX_YES;
+    command(12);
+    EXPECT_TRUE(holds(U"0=util.⎕NC 'a'"));
+    EXPECT_TRUE(rows().empty());
+}
+
+TEST_F(ExplorerCommands, DroppedNamesAreCopiedUnderThePromptsNames) {
+    apl(U"'util'⎕NS⍬ ⋄ 'src'⎕NS⍬ ⋄ src.a←1 ⋄ src.b←2 ⋄ src.c←3");
+    ASSERT_NE(open(), nullptr);
+    HWND l = listof(L"util", {});
+    ASSERT_NE(l, nullptr);
+    const char16_t names[] = u"#.src.a\0#.src.b\0#.src.c\0";
+    auto drop = [&](const char16_t* block, size_t bytes, int32_t offset) {
+        HANDLE h = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, DWORD(bytes), nullptr);
+        void* v = MapViewOfFile(h, FILE_MAP_WRITE, 0, 0, 0);
+        droprecord_write(v, block, {DROP_COPY, 1, 0, 0});
+        std::memcpy(v, &offset, 4);
+        UnmapViewOfFile(v);
+        const LRESULT r = SendMessageW(GetParent(l), WM_NAMESDROPPED, WPARAM(l), LPARAM(h));
+        CloseHandle(h);
+        pump();
+        return r;
+    };
+    // the second prompt cancelled: only the first is copied, under its new name
+    promptanswers = {L"first", L"<cancel>"};
+    EXPECT_EQ(drop(names, droprecord_size(names), DROP_NAMESOFFSET), 1);
+    EXPECT_EQ(promptlabels, (std::vector<std::wstring>{L"name for copy:", L"name for copy:"}));
+    EXPECT_TRUE(holds(U"(util.first≡1)∧(0=util.⎕NC 'b' 'c')∧src.a≡1"));
+    EXPECT_EQ(rows(), Texts{L"first"});
+    // a record whose names do not start where they must is refused unread
+    promptanswers = {L"bad"};
+    promptlabels.clear();
+    EXPECT_EQ(drop(names, droprecord_size(names), 19), 0);
+    EXPECT_TRUE(promptlabels.empty());
+    EXPECT_TRUE(holds(U"0=util.⎕NC 'bad'"));
+    promptanswers.clear();
+    // while code runs nothing is dropped
+    inexec = 1;
+    EXPECT_EQ(drop(names, droprecord_size(names), DROP_NAMESOFFSET), 0);
+    inexec = 0;
+    EXPECT_EQ(boxes, std::vector<std::wstring>{L"Cannot drop objects when running code or printing."});
 }
 
 }  // namespace

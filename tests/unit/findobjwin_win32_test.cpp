@@ -8,6 +8,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,12 @@
 #include "appshell/w3task.h"
 #include "editfixture.h"
 #include "editor/jwmsearch.h"
+#include "exec/startup.h"
 #include "platform/penv.h"
 #include "reslib_win32.h"
 #include "tools/findobjwin_win32.h"
 #include "tools/findrepl_win32.h"
+#include "tools/memberops_win32.h"
 
 namespace {
 
@@ -247,6 +250,87 @@ TEST_F(FindObjectsWindow, TheCriteriaAreKeptBetweenOpenings) {
     EXPECT_TRUE(column(FOCOL_NAME).empty());
     GetWindowTextW(item(FOW_NAMED), t, 64);
     EXPECT_EQ(std::wstring(t), L"kept.*");
+}
+
+TEST_F(FindObjectsWindow, AHitIsNamedInFullAndDeletedFromTheResults) {
+    // idle, whatever an earlier test left
+    const int32_t keptinexec = inexec;
+    const uint8_t keptreqline = reqline;
+    inexec = 0, reqline = 0;
+    run(U"apple←1 ⋄ 'ns'⎕NS⍬ ⋄ ns.apple←2");
+    open();
+    settext(FOW_NAMED, L"apple");
+    findnow();
+    ASSERT_EQ(column(FOCOL_NAME), (V{L"apple", L"apple"}));
+    HWND list = GetDlgItem(findobj_window, FOW_RESULTS);
+    char16_t name[64];
+    std::vector<std::u16string> full;
+    int row = -1;
+    for (int i = 0; i < 2; i++) {
+        wslist_fullname(list, i, name, 64);
+        full.push_back(name);
+        if (full.back() == u"#.ns.apple") row = i;
+    }
+    std::sort(full.begin(), full.end());
+    EXPECT_EQ(full, (std::vector<std::u16string>{u"#.apple", u"#.ns.apple"}));
+    ASSERT_GE(row, 0);
+    // the one in ns deleted; while code runs the command is refused
+    ListView_SetItemState(list, -1, 0, LVIS_SELECTED);
+    ListView_SetItemState(list, row, LVIS_SELECTED, LVIS_SELECTED);
+    inexec = 1;
+    box = Box{};
+    SendMessageW(findobj_window, WM_COMMAND, 12, 0);
+    inexec = 0;
+    EXPECT_EQ(box.title, u"Find Error");
+    EXPECT_EQ(box.text, u"Cannot delete when running code or printing.");
+    EXPECT_EQ(column(FOCOL_NAME).size(), 2u);
+    boxsvc.show = [](void*, const char16_t* text, const char16_t* title, uint32_t) {
+        box.times++;
+        box.text = text;
+        box.title = title;
+        return BOX_YES;
+    };
+    SendMessageW(findobj_window, WM_COMMAND, 12, 0);
+    EXPECT_EQ(box.title, u"Delete Items");
+    EXPECT_EQ(column(FOCOL_NAME), V{L"apple"}) << "the results drop the deleted name";
+    wslist_fullname(list, 0, name, 64);
+    EXPECT_EQ(std::u16string(name), u"#.apple");
+    run(U"ncseen←1÷(0=ns.⎕NC 'apple')∧2=⎕NC 'apple'");
+    inexec = keptinexec, reqline = keptreqline;
+}
+
+TEST_F(FindObjectsWindow, TheColumnCommandsShowAndHideColumns) {
+    run(U"apple←1");
+    open();
+    findnow();
+    HWND list = GetDlgItem(findobj_window, FOW_RESULTS);
+    ASSERT_NE(list, nullptr);
+    auto menu = [&] {
+        std::vector<std::pair<std::wstring, bool>> items;
+        HMENU m = CreatePopupMenu();
+        AppendMenuW(m, MF_STRING, 1, L"stale");
+        wslist_columnmenu(list, m, WSLIST_COLUMNFIRST);
+        for (int i = 0, n = GetMenuItemCount(m); i < n; i++) {
+            wchar_t t[64] = {};
+            GetMenuStringW(m, UINT(i), t, 64, MF_BYPOSITION);
+            const bool checked = GetMenuState(m, UINT(i), MF_BYPOSITION) & MF_CHECKED;
+            EXPECT_EQ(GetMenuItemID(m, i), UINT(WSLIST_COLUMNFIRST + i));
+            items.push_back({t, checked});
+        }
+        DestroyMenu(m);
+        return items;
+    };
+    using Items = std::vector<std::pair<std::wstring, bool>>;
+    EXPECT_EQ(menu(), (Items{{L"Name", true}, {L"Location", true}, {L"Message", false}}));
+    EXPECT_EQ(ListView_GetColumnWidth(list, FOCOL_MESSAGE), 0);
+    SendMessageW(findobj_window, WM_COMMAND, WSLIST_COLUMNFIRST + FOCOL_MESSAGE, 0);
+    EXPECT_EQ(ListView_GetColumnWidth(list, FOCOL_MESSAGE), 120);
+    SendMessageW(findobj_window, WM_COMMAND, WSLIST_COLUMNFIRST + FOCOL_LOCATION, 0);
+    EXPECT_EQ(ListView_GetColumnWidth(list, FOCOL_LOCATION), 0);
+    EXPECT_EQ(menu(), (Items{{L"Name", true}, {L"Location", false}, {L"Message", true}}));
+    SendMessageW(findobj_window, WM_COMMAND, 503, 0);   // list view: no columns to offer
+    EXPECT_EQ(menu(), (Items{{L"(none)", false}}));
+    SendMessageW(findobj_window, WM_COMMAND, 504, 0);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "memory/fatal.h"
 #include "memory/memory.h"
 #include "memory/valframe.h"
+#include "state/guard.h"
 #include "state/dmxrestore.h"
 #include "state/localise.h"
 #include "state/space.h"
@@ -1190,6 +1191,16 @@ void si_swaplocals(int flag) {
 
     if (!smpacked) si_smunpack();
     if (!trappacked) si_trapunpack();
+}
+
+bool si_tryglobalview() {
+    W* sm = qvslot(QV_SM);
+    const bool smmatrix = sm && ismatrix(*sm);
+    if (guarded([] { si_swaplocals(0); })) return true;
+    // ⎕TRAP's packing failed after ⎕SM's: unpack that one again
+    sm = qvslot(QV_SM);
+    if (smmatrix && sm && ispair(*sm)) si_smunpack();
+    return false;
 }
 
 void si_trapunpack() {

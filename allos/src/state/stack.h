@@ -397,6 +397,9 @@ int si_isbase(W* frame);
 // Exchange the values of all localised names with those in the symbol tables:
 // flag 0 newest frame first, 1 oldest first (which undoes a 0).
 void si_swaplocals(int flag);
+// si_swaplocals(0), or nothing at all: false when the switch signalled an
+// error (only the packing before the exchanges allocates, and is undone).
+bool si_tryglobalview();
 // A ⎕TRAP value that a switch away from another thread left packed with that
 // thread's diagnostic record: the value back in place, the record the running
 // thread's.

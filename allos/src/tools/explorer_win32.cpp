@@ -15,6 +15,7 @@
 
 #include "appshell/devmenus.h"
 #include "appshell/w3task.h"
+#include "controls/prompts_win32.h"
 #include "exec/names.h"
 #include "memory/memory.h"
 #include "state/nspath.h"
@@ -25,6 +26,7 @@
 #include "tools/explorer.h"
 #include "tools/findobj.h"
 #include "tools/metaview.h"
+#include "tools/memberops_win32.h"
 #include "tools/wslist.h"
 #include "tools/wstree.h"
 #include "winshell/winapp.h"
@@ -242,35 +244,59 @@ void showmembers(HWND list, const char16_t* path, int32_t mask) {
     setcaption(path, u" (Global Scope)");
 }
 
+// The full name of the member text names in the listed namespace.
+void fullname(const wchar_t* text, char16_t* out, size_t cap) {
+    std::swprintf(reinterpret_cast<wchar_t*>(out), cap, L"%ls.%ls", wc(listpath), text);
+}
+
 // Rename the row to text: the check, then the member moved under its new
-// name in the same namespace (a defined name is not replaced).
+// name in the same namespace (a defined name is replaced when confirmed).
 void renamerow(HWND list, int row, const wchar_t* text) {
     if (!wsview_checkname(reinterpret_cast<const char16_t*>(text)) || !listpath) return;
-    char16_t old[WSTREE_TEXTCAP];
+    char16_t old[WSTREE_TEXTCAP], from[4 * WSTREE_TEXTCAP], to[4 * WSTREE_TEXTCAP];
     lv_text(list, size_t(row), old, WSTREE_TEXTCAP);
-    const uint32_t en = optrapped([&] {
-        nspush();
-        if (W* ns = wsitem_space(listpath, len16(listpath))) {
-            nssetcur(ns);
-            W* from = find_symbol(old, UW(len16(old)), ET_WCHAR16, nullptr, nullptr);
-            const uint32_t cls = from ? symnameclass(from) : NC_UNDEF;
-            if (cls != NC_VAR && cls != NC_FN && cls != NC_OP) {
-                navigatebox(u"Cannot rename object.");
-            } else {
-                W* to = find_symbol(text, UW(wcslen(text)), ET_WCHAR16, sym_insert, nullptr);
-                from = find_symbol(old, UW(len16(old)), ET_WCHAR16, nullptr, nullptr);   // moved, perhaps
-                if (symclass(to) != NC_UNDEF) {
-                    navigatebox(u"The destination name is in use.");
-                } else {
-                    symset(to, si_ref(symget(from)), symclass(from));
-                    symset(from, 0, NC_UNDEF);
-                }
-            }
-        }
-        nspop();
-    });
-    if (en) navigate_reporterror(en);
+    fullname(reinterpret_cast<wchar_t*>(old), from, 4 * WSTREE_TEXTCAP);
+    fullname(text, to, 4 * WSTREE_TEXTCAP);
+    wslist_copyobj(from, to, true, true, true);
     explorer_refresh();
+}
+
+void busybox(void*, const char16_t* text) {
+    if (navigate_errorbox) navigate_errorbox(text);
+}
+
+// Names dropped on the list: each copied into the listed namespace under
+// the name its prompt gives (Cancel ends the rest).  The number copied.
+int dropcopy(HWND list, const char16_t* names) {
+    int count = 0;
+    for (const char16_t* n = names; *n; n += len16(n) + 1) {
+        const char16_t* last = n + len16(n);
+        while (last > n && last[-1] != u'.') last--;
+        wchar_t answer[PROMPT_TEXTCAP];
+        std::swprintf(answer, PROMPT_TEXTCAP, L"%ls", wc(last));
+        TextPrompt p{L"Copy Object", L"name for copy:", answer, 1, 0};
+        HWND had = GetFocus();
+        if (prompt_text(list, &p) != 1) break;
+        if (!wsview_checkname(reinterpret_cast<const char16_t*>(answer))) continue;
+        char16_t to[4 * WSTREE_TEXTCAP];
+        fullname(answer, to, 4 * WSTREE_TEXTCAP);
+        wslist_copyobj(n, to, true, false, true);
+        count++;
+        if (had && IsWindow(had) && IsWindowVisible(had)) SetFocus(had);
+    }
+    return count;
+}
+
+LRESULT namesdropped(HWND w, WPARAM under, LPARAM handle) {
+    HWND list = GetDlgItem(w, EXID_LIST);
+    if (!checkidle(u"drop objects", w, busybox)) return 0;
+    DropInfo info;
+    const char16_t* names = memberops_mapdrop(handle, &info);
+    if (!names) return 0;
+    const int count = list && listpath && reinterpret_cast<HWND>(under) == list ? dropcopy(list, names) : 0;
+    memberops_unmap(names);
+    if (count) explorer_refresh();
+    return count;
 }
 
 LRESULT containernotify(HWND w, NMHDR* h) {
@@ -280,6 +306,7 @@ LRESULT containernotify(HWND w, NMHDR* h) {
     case LVN_ITEMCHANGED:
         if (desc.listflags & 1) updatestatus(-1);
         return 0;
+    case LVN_BEGINLABELEDITW: return !checkidle(u"rename", w, busybox);
     case LVN_ENDLABELEDITW: {
         auto* d = reinterpret_cast<NMLVDISPINFOW*>(h);
         if (d->item.pszText) renamerow(list, d->item.iItem, d->item.pszText);
@@ -324,6 +351,14 @@ void selectrows(HWND list, int32_t mask) {
 bool containercommand(HWND w, int cmd) {
     HWND list = GetDlgItem(w, EXID_LIST);
     if (!list) return false;
+    if (const int r = memberops_command(list, list, cmd, listpath ? listpath : u"#", true, busybox)) {
+        if (r == 2 && cmd == XC_DELETE) explorer_refresh();
+        return true;
+    }
+    if (cmd >= WSLIST_COLUMNFIRST && cmd <= WSLIST_COLUMNLAST) {
+        wslist_togglecolumn(list, cmd - WSLIST_COLUMNFIRST);
+        return true;
+    }
     switch (cmd) {
     case XC_REFRESH: explorer_refresh(); return true;
     case XC_RENAME: {
@@ -390,10 +425,36 @@ LRESULT CALLBACK containerproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     case WM_NOTIFY: return containernotify(w, reinterpret_cast<NMHDR*>(lp));
     case WM_COMMAND: containercommand(w, LOWORD(wp)); return 1;
     case XM_DROPTARGET: return 1;
-    case XM_NAMESDROPPED:
-        // the drop's record comes by pointer: only from this thread's own sends; copying
-        // dropped names is not offered yet, so nothing is dropped
+    case XM_NAMESDROPPED: return namesdropped(w, wp, lp);
+    case WM_CONTEXTMENU: {
+        // from the keyboard: beside the first selected row's label, else at the cursor
+        POINT at{short(LOWORD(lp)), short(HIWORD(lp))};
+        HWND list = GetDlgItem(w, EXID_LIST);
+        if (lp == -1 && list) {
+            RECT r;
+            const int row = ListView_GetNextItem(list, -1, LVNI_SELECTED);
+            if (row >= 0 && ListView_GetItemRect(list, row, &r, LVIR_LABEL)) {
+                at = {r.left + 10, r.bottom + 10};
+                ClientToScreen(list, &at);
+            } else {
+                GetCursorPos(&at);
+            }
+        }
+        showpopup(w, L"WSViewPopup", at.x, at.y);
         return 0;
+    }
+    case WM_ITEMNAME:
+    case WM_ITEMLOCATION: {
+        // the request comes by pointer: only from this thread's own sends
+        auto* r = reinterpret_cast<ItemNameRequest*>(lp);
+        HWND list = GetDlgItem(w, EXID_LIST);
+        if (!privatemessageallowed() || !r || !r->buf || r->cap <= 0 || !listpath || !list) return 0;
+        char16_t name[WSTREE_TEXTCAP] = {};
+        if (m == WM_ITEMNAME) lv_text(list, size_t(r->item), name, WSTREE_TEXTCAP);
+        std::swprintf(reinterpret_cast<wchar_t*>(r->buf), size_t(r->cap), m == WM_ITEMNAME ? L"%ls.%ls" : L"%ls",
+                      wc(listpath), wc(name));
+        return m == WM_ITEMNAME ? LRESULT(len16(name)) : 1;
+    }
     case WM_DESTROY: setlistpath(nullptr); return 0;
     }
     return DefWindowProcW(w, m, wp, lp);
@@ -842,6 +903,7 @@ LRESULT CALLBACK frameproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 
 void registerclasses() {
     if (*frameclass) return;
+    memberops_wininstall();
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&icc);
     struct {

@@ -14,6 +14,7 @@
 #include "appshell/w3task.h"
 #include "controls/prompts_win32.h"
 #include "editor/jwm.h"
+#include "exec/names.h"
 #include "editor/jwmsearch.h"
 #include "format/utf.h"
 #include "state/nspath.h"
@@ -26,6 +27,10 @@
 #include "tools/findobj.h"
 #include "tools/findopts.h"
 #include "tools/findrepl_win32.h"
+#include "tools/explorer_win32.h"
+#include "tools/memberops_win32.h"
+#include "tools/wslist.h"
+#include "winshell/winapp.h"
 #include "winshell/wincells.h"
 #include "winshell/winicons.h"
 
@@ -418,6 +423,12 @@ void layout() {
 }
 
 // The results list and the status bar, made at the first search.
+// The results' view mode (501-504).
+void setview(HWND list, int mode) {
+    static const DWORD views[] = {LV_VIEW_ICON, LV_VIEW_SMALLICON, LV_VIEW_LIST, LV_VIEW_DETAILS};
+    ListView_SetView(list, views[mode - WSLIST_LARGEICONS]);
+}
+
 void grow() {
     HWND w = findobj_window;
     HINSTANCE inst = HINSTANCE(GetWindowLongPtrW(w, GWLP_HINSTANCE));
@@ -438,6 +449,7 @@ void grow() {
         col.iSubItem = i;
         SendMessageW(list, LVM_INSERTCOLUMNW, WPARAM(i), LPARAM(&col));
     }
+    setview(list, wslist_loadmode(u"Search", WSLIST_REPORT));
     CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0, w,
                     HMENU(INT_PTR(FOW_STATUS)), inst, nullptr);
     RECT r;
@@ -540,6 +552,8 @@ void setscope(int scope) {
     if (list) findnow();
 }
 
+void finderror(void* owner, const char16_t* text) { boxshow(owner, text, u"Find Error", 0x10, 0); }
+
 void sheetcommand(int id) {
     switch (id) {
     case FOW_FINDNOW: findnow(); break;
@@ -554,8 +568,40 @@ void sheetcommand(int id) {
     case 32: selectall(id == 32); break;
     case 520:
     case 521: setscope(id == 520); break;
-    default: break;
+    case WSLIST_LARGEICONS:
+    case WSLIST_SMALLICONS:
+    case WSLIST_LIST:
+    case WSLIST_REPORT:
+        if (HWND list = results()) setview(list, id);
+        wslist_savemode(u"Search", id);
+        break;
+    default:
+        if (id >= WSLIST_COLUMNFIRST && id <= WSLIST_COLUMNLAST) {
+            if (HWND list = results()) wslist_togglecolumn(list, id - WSLIST_COLUMNFIRST);
+        } else if (memberops_command(findobj_window, results(), id, u"#", fw.scope, finderror) == 2) {
+            explorer_refresh();
+            findobj_checkerror();
+        }
+        break;
     }
+}
+
+// A row's full name (its Location, ".", its Name) or its Location.
+LRESULT itemrequest(UINT m, ItemNameRequest* r) {
+    HWND list = results();
+    if (!privatemessageallowed() || !list || !r || !r->buf || r->cap <= 0) return 0;
+    wchar_t name[TEXTCAP], where[1024];
+    itemname(list, r->item, name, TEXTCAP);
+    LVITEMW it{};
+    it.iSubItem = FOCOL_LOCATION;
+    it.pszText = where;
+    it.cchTextMax = 1024;
+    where[0] = 0;
+    SendMessageW(list, LVM_GETITEMTEXTW, WPARAM(r->item), LPARAM(&it));
+    auto* out = reinterpret_cast<wchar_t*>(r->buf);
+    if (m == WM_ITEMLOCATION) std::swprintf(out, size_t(r->cap), L"%ls", where);
+    else std::swprintf(out, size_t(r->cap), L"%ls.%ls", where, name);
+    return m == WM_ITEMNAME ? LRESULT(std::wcslen(name)) : 1;
 }
 
 LRESULT CALLBACK sheetproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
@@ -578,6 +624,21 @@ LRESULT CALLBACK sheetproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_FINDOPTIONS: showshared(); return 0;
     case WM_USER: return FINDOBJECTS_ANSWER + (fw.searching ? 1 : 0);
+    case WM_ITEMNAME:
+    case WM_ITEMLOCATION: return itemrequest(m, reinterpret_cast<ItemNameRequest*>(lp));
+    case WM_CONTEXTMENU:
+        // the results' pop-up, when something is selected
+        if (HWND list = results(); list && HWND(wp) == list && ListView_GetSelectedCount(list) > 0) {
+            showpopup(w, MAKEINTRESOURCEW(1210), short(LOWORD(lp)), short(HIWORD(lp)));
+            return 0;
+        }
+        break;
+    case WM_INITMENUPOPUP:
+        if (HWND list = results(); list && GetMenuState(HMENU(wp), WSLIST_COLUMNFIRST, MF_BYCOMMAND) != UINT(-1)) {
+            wslist_columnmenu(list, HMENU(wp), WSLIST_COLUMNFIRST);
+            return 0;
+        }
+        break;
     case WM_SIZE: {
         LRESULT r = CallWindowProcW(fw.sheetproc, w, m, wp, lp);
         layout();
@@ -654,7 +715,19 @@ int CALLBACK sheetcallback(HWND w, UINT m, LPARAM) {
 
 }  // namespace
 
+void findobj_checkerror() {
+    HWND list = results();
+    if (!list) return;
+    char16_t name[1024];
+    for (int i = int(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)) - 1; i >= 0; i--) {
+        wslist_fullname(list, i, name, 1024);
+        W* node = nslookup16(name, UW(std::char_traits<char16_t>::length(name)));
+        if (!node || symclass(node) == NC_UNDEF) SendMessageW(list, LVM_DELETEITEM, WPARAM(i), 0);
+    }
+}
+
 int findobj_open() {
+    memberops_wininstall();
     if (findobj_window) {
         SetActiveWindow(findobj_window);
         SetFocus(findobj_window);

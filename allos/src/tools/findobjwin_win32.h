@@ -24,5 +24,7 @@ extern HWND findobj_window, findobj_page;
 // Open the window, or give the open one the focus: 0 when it was open,
 // else 1 (nothing is made without the resource library).
 int findobj_open();
+// Drop the results whose names no longer name anything.
+void findobj_checkerror();
 // The session's [WSSearch] opens the window.
 void findobjwin_install();
