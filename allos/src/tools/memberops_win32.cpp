@@ -11,7 +11,8 @@
 #include "appshell/msgbox.h"
 #include "controls/prompts_win32.h"
 #include "editor/editopen.h"
-#include "graphics/printconfig_win32.h"
+#include "tools/cfgdialog.h"
+#include "tools/cfgdialog_win32.h"
 #include "graphics/printjob_win32.h"
 #include "tools/explorer_win32.h"
 #include "tools/findobjwin_win32.h"
@@ -150,7 +151,7 @@ int memberops_command(HWND owner, HWND list, int cmd, const char16_t* current, b
     case 14: verb = u"copy"; break;
     case 36: verb = u"print"; break;
     case 37:
-        if (checkidle(u"print", owner, report)) printconfig_open(list, PRINTKIND_OBJECTS, false);
+        if (checkidle(u"print", owner, report)) config_dialog(CFG_PRINTSETUP, list, 0);
         return 1;
     default: return 0;
     }
