@@ -1,7 +1,8 @@
 // The Workspace Explorer's windows under Wine: the tree's rows read back
 // from the tree-view control, the list's rows and their rename check, the
 // title, the bars that Explorer\Flags shows, Expand All under the depth
-// limit and Escape closing only a floating explorer.  An image of the
+// limit, Escape closing only a floating explorer and the refresh after a
+// session line that Auto Refresh decides.  An image of the
 // explorer is kept as explorer.bmp.
 #include <windows.h>
 #include <commctrl.h>
@@ -526,6 +527,27 @@ TEST_F(ExplorerCommands, DroppedNamesAreCopiedUnderThePromptsNames) {
     EXPECT_EQ(drop(names, droprecord_size(names), DROP_NAMESOFFSET), 0);
     inexec = 0;
     EXPECT_EQ(boxes, std::vector<std::wstring>{L"Cannot drop objects when running code or printing."});
+// What a session line changed shows after it while Auto Refresh is on;
+// turned off, the list stays until turned on again.
+TEST_F(ExplorerWindow, AfterASessionLineAutoRefreshShowsTheChange) {
+    apl(U"'util'⎕NS⍬ ⋄ util.trim←{⍵}");
+    HWND w = open();
+    ASSERT_NE(w, nullptr);
+    HTREEITEM util = child(root(), L"util");
+    ASSERT_NE(util, nullptr);
+    TreeView_SelectItem(tv(), util);
+    pump();
+    EXPECT_EQ(rows(), Texts{L"trim"});
+    apl(U"util.added←5");
+    explorer_afterline();
+    EXPECT_EQ(rows(), (Texts{L"added", L"trim"}));
+
+    SendMessageW(w, WM_COMMAND, 30, 0);   // Auto Refresh off
+    apl(U"util.more←6");
+    explorer_afterline();
+    EXPECT_EQ(rows(), (Texts{L"added", L"trim"})) << "no refresh while it is off";
+    SendMessageW(w, WM_COMMAND, 30, 0);   // on again: refreshed at once
+    EXPECT_EQ(rows(), (Texts{L"added", L"more", L"trim"}));
 }
 
 }  // namespace

@@ -157,6 +157,39 @@ TEST(FindNext, ShiftSearchesTheOtherWayWithoutChangingTheChoice) {
     EXPECT_EQ(find_nextcommand(JSM_UPWARDS | JSM_MATCHCASE, true), CMD_NX);
 }
 
+struct MoveCase {
+    const char* name;
+    FindRect dialog, found;
+    int32_t width, height;
+    bool moved;
+    int32_t x, y;   // when moved
+};
+
+class AutoMove : public ::testing::TestWithParam<MoveCase> {};
+
+TEST_P(AutoMove, TheDialogLeavesTheFoundTextWhereTheScreenAllows) {
+    const MoveCase& c = GetParam();
+    int32_t x = -7, y = -7;
+    ASSERT_EQ(findreplace_moveoff(c.dialog, c.found, c.width, c.height, &x, &y), c.moved);
+    if (!c.moved) return;
+    EXPECT_EQ(x, c.x);
+    EXPECT_EQ(y, c.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, AutoMove,
+    ::testing::Values(
+        MoveCase{"TextBesideTheDialogStays", {100, 100, 500, 300}, {500, 300, 560, 316}, 1024, 768, false, 0, 0},
+        MoveCase{"BelowAndRightOfTheText", {100, 100, 500, 300}, {200, 150, 260, 166}, 1024, 768, true, 260, 166},
+        MoveCase{"AboveWhenBelowLeavesTheScreen", {100, 560, 500, 760}, {200, 650, 260, 666}, 1024, 768, true, 260,
+                 450},
+        MoveCase{"LeftWhenRightLeavesTheScreen", {700, 100, 1000, 300}, {900, 150, 980, 166}, 1024, 768, true, 600,
+                 166},
+        MoveCase{"NoRoomUpOrDownMovesOnlySideways", {0, 0, 400, 200}, {10, 100, 50, 120}, 1024, 300, true, 50, 0},
+        MoveCase{"NoRoomAnywhereStays", {0, 0, 400, 200}, {100, 50, 150, 66}, 400, 200, false, 0, 0},
+        MoveCase{"ExactFitBelowAndRight", {0, 0, 400, 200}, {100, 50, 624, 568}, 1024, 768, true, 624, 568}),
+    [](const ::testing::TestParamInfo<MoveCase>& i) { return std::string(i.param.name); });
+
 // ---- Find Objects' check boxes ------------------------------------------------------------------
 
 TEST(FindObjectsFlags, EachStoredBoxHasItsBit) {

@@ -2,17 +2,20 @@
 // the history in the drop-down (ten texts, a repeat moved up), Find Next's
 // direction with and without Shift, the controls each kind of window
 // enables, the option boxes shared with the other search dialogs, a history
-// entry's options restored, the two kinds replacing each other, and a text
-// that does not compile refused.
+// entry's options restored, the two kinds replacing each other, a text
+// that does not compile refused, and AutoMove taking the dialog off the
+// found text.
 #include <windows.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "editfixture.h"
 #include "editor/jwmsearch.h"
+#include "session/selrec.h"
 #include "tools/findrepl_win32.h"
 
 namespace {
@@ -264,6 +267,57 @@ TEST_F(FindReplaceDialog, AutoMoveIsRememberedOverClosing) {
     EXPECT_EQ(IsDlgButtonChecked(findreplace_dialog, FRC_AUTOMOVE), BST_CHECKED);
     click(FRC_CLOSE);
     findreplace_automovestate = 0;
+}
+
+// The found text is the window's selection: row 2, columns 3 to 10 in
+// cells of 8 by 16 pixels, at (24, 32)-(80, 48) of the window's client area.
+SelectionRecord foundsel{3, 2, 10, 2, 0, 0, 0, 0, 0, 0, nullptr, 0};
+
+TEST_F(FindReplaceDialog, AutoMoveTakesTheDialogOffTheFoundText) {
+    HWND found = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 100, 100, 600, 400, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(found, nullptr);
+    const SelWindowServices keptsel = selsvc;
+    selsvc = {};
+    selsvc.get = [](SelWindow) { return &foundsel; };
+    selsvc.cellsize = [](SelWindow, int32_t* w, int32_t* h) { *w = 8, *h = 16; };
+    selsvc.toscreen = [](SelWindow w, int32_t* x, int32_t* y) {
+        POINT p{*x, *y};
+        ClientToScreen(static_cast<HWND>(w), &p);
+        *x = p.x, *y = p.y;
+    };
+    jwm.current = jwm_indexbyid(inwindow(JK_EDITOR, W(uintptr_t(found))));
+    POINT text{24, 32}, textend{80, 48};
+    ClientToScreen(found, &text);
+    ClientToScreen(found, &textend);
+    HWND d = open(0);
+    RECT r;
+    GetWindowRect(d, &r);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    ASSERT_LE(textend.x + w, GetSystemMetrics(SM_CXSCREEN)) << "room to the right on this screen";
+    ASSERT_LE(textend.y + h, GetSystemMetrics(SM_CYSCREEN)) << "room below";
+    auto placeat = [&](int x, int y) { SetWindowPos(d, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER); };
+    auto at = [&] {
+        RECT now;
+        GetWindowRect(d, &now);
+        EXPECT_EQ(now.right - now.left, w) << "the size kept";
+        return std::pair<long, long>(now.left, now.top);
+    };
+
+    placeat(text.x - 10, text.y - 10);
+    find(L"abc");
+    EXPECT_EQ(at(), (std::pair<long, long>(text.x - 10, text.y - 10))) << "AutoMove is off";
+    CheckDlgButton(d, FRC_AUTOMOVE, BST_CHECKED);
+    find(L"abc");
+    EXPECT_EQ(at(), (std::pair<long, long>(textend.x, textend.y))) << "below and to the right of the text";
+    placeat(textend.x + 40, textend.y + 40);
+    find(L"abc");
+    EXPECT_EQ(at(), (std::pair<long, long>(textend.x + 40, textend.y + 40))) << "not over the text: stays";
+
+    click(FRC_CLOSE);
+    findreplace_automovestate = 0;
+    selsvc = keptsel;
+    DestroyWindow(found);
 }
 
 }  // namespace

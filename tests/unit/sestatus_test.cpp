@@ -7,10 +7,14 @@
 
 #include "guiobj/guiclass.h"
 #include "guiobj/guinames.h"
+#include "guiobj/guiqueue.h"
 #include "guiobj/guistatus.h"
 #include "guiobj/guitable.h"
+#include "exec/apply.h"
 #include "memory/collect.h"
+#include "memory/wsinit.h"
 #include "session/sestatus.h"
+#include "sysfns/quaddl.h"
 #include "state/space.h"
 #include "threadfixture.h"
 
@@ -159,6 +163,76 @@ TEST_F(SeStatus, CapsLockShowsOnAForcedRefresh) {
     sestatus_keys(false);
     EXPECT_EQ(text(caps), "");
     EXPECT_EQ(text(scroll), "kept") << "unchanged keys are not sent";
+}
+
+// The live records of the main queue: a dead one is not waiting.
+TEST_F(SeStatus, EventsWaitingCountsTheLiveRecordsAndKeepsItsColour) {
+    int32_t events = field(SI_EVENTS);
+    gui_walkred(SI_EVENTS, true);
+    sestatus_refresh(true);
+    EXPECT_EQ(text(events), "0");
+    for (uint32_t flags : {EVR_LIVE, 0u, EVR_LIVE | EVR_DELIVER}) {
+        EventDesc d{};
+        d.event = 1;
+        d.object = 1;
+        d.flags = flags;
+        evq_queue(evrec_new(d, nullptr), 1, false);
+    }
+    sestatus_refresh(false);
+    EXPECT_EQ(text(events), "2");
+    EXPECT_TRUE(red(events)) << "the colour of the events' field is its own";
+}
+
+// A trap set outside a function that localised ⎕TRAP afresh still counts.
+TEST_F(SeStatus, ATrapShadowedByALocalisationStillShows) {
+    int32_t trap = field(SI_TRAP);
+    ASSERT_EQ(runquiet(U"⎕TRAP←0 'S'"), 0u);
+    ASSERT_EQ(runquiet(U"⎕FX 'f;⎕TRAP' '⎕TRAP←0⍴⎕TRAP' 'nosuch'"), 0u);
+    runquiet(U"f");
+    ASSERT_EQ(runquiet(U"1÷0=≢⎕TRAP"), 0u) << "f stopped with its own ⎕TRAP empty (1÷0 fails)";
+    sestatus_refresh(true);
+    EXPECT_TRUE(red(trap));
+}
+
+TEST_F(SeStatus, ARefreshWhileTheWorkspaceIsClearedSendsNothing) {
+    int32_t io = field(SI_IO);
+    sestatus_refresh(true);
+    ASSERT_EQ(runquiet(U"⎕IO←0"), 0u);
+    wsclearing = true;
+    sestatus_refresh(true);
+    sestatus_reset();
+    wsclearing = false;
+    EXPECT_EQ(text(io), "1");
+    EXPECT_FALSE(red(io));
+    sestatus_refresh(false);
+    EXPECT_EQ(text(io), "0");
+}
+
+TEST_F(SeStatus, AfterALoadTheLoadTextGoesAndEveryFieldIsSent) {
+    int32_t loading = field(SI_LOADING), io = field(SI_IO);
+    sestatus_refresh(true);
+    gui_setfieldtext(loading, U"Loading big");
+    gui_setfieldtext(io, U"mine");
+    sestatus_reset();
+    EXPECT_EQ(text(loading), "");
+    EXPECT_EQ(text(io), "1");
+}
+
+// A function waiting in ⎕DL shows the state it waits in.
+TEST_F(SeStatus, ADelayRefreshesTheFields) {
+    // ⎕DL installed for the test, the handler put back after it
+    struct Delay {
+        Handler was = monadic_handlers[117];
+        Delay() { quaddl_init(); }
+        ~Delay() { sethandler(117, was, nullptr); }
+    } delay;
+    int32_t io = field(SI_IO), depth = field(SI_DEPTH);
+    sestatus_refresh(true);
+    ASSERT_EQ(runquiet(U"⎕FX 'g' '⎕IO←0' '⎕DL 0.001'"), 0u);
+    ASSERT_EQ(runquiet(U"g"), 0u);
+    EXPECT_EQ(text(io), "0");
+    EXPECT_TRUE(red(io));
+    EXPECT_EQ(text(depth), "1") << "shown while g waited";
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The Event Viewer's window under Wine: opened as the docking framework's
 // "Spy" pane, the events GUI objects raise listed with their arguments one
-// to a row, the 500-row trim, its menu commands, the options page, the type
-// picker and the object picker, and nothing asked of it once it is closed.
+// to a row, the 500-row trim, its menu commands, the options page with its
+// object finder, the type picker and the object picker with its menu, and
+// nothing asked of it once it is closed.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -22,6 +23,7 @@
 #include "tools/spyview_win32.h"
 #include "session/sesslog.h"
 #include "winshell/winsesscmd.h"
+#include "winshell/winutil.h"
 
 namespace {
 
@@ -373,6 +375,61 @@ TEST_F(SpyViewer, TheObjectPickerChoosesFromTheTree) {
     it.hItem = TreeView_GetParent(tree, it.hItem);
     ASSERT_TRUE(TreeView_GetItem(tree, &it));
     EXPECT_EQ(std::wstring(t), L"#.F (Tid: 0)");
+    DestroyWindow(d);
+}
+
+// The finder held down and moved over F.B, off every object and back, then
+// released: F.B becomes the working object and the filter by object applies.
+// The windows on the screen decide what lies under the pointer: run alone.
+class SpyViewerFinder : public SpyViewer {};
+
+TEST_F(SpyViewerFinder, TheObjectFinderPicksTheObjectUnderThePointer) {
+    HWND page = CreateDialogParamW(reslibrary, L"SPYMESSAGES", viewer, spy_pageproc, 0);
+    ASSERT_NE(page, nullptr);
+    HWND finder = GetDlgItem(page, 853), button = win_ofobject(objectnamed("F.B"));
+    ASSERT_NE(finder, nullptr);
+    ASSERT_NE(button, nullptr);
+    ASSERT_EQ(IsDlgButtonChecked(page, 520), BST_CHECKED);
+    EXPECT_EQ(textof(GetDlgItem(page, 854)), L"");
+    SetWindowPos(page, HWND_TOPMOST, 600, 400, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    SetWindowPos(GetAncestor(button, GA_ROOT), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    ShowWindow(button, SW_SHOWNA);   // the windows a line made show only at the session's prompt
+    RECT b;
+    GetWindowRect(button, &b);
+    POINT over{(b.left + b.right) / 2, (b.top + b.bottom) / 2}, off{over.x, GetSystemMetrics(SM_CYSCREEN) - 2};
+    ScreenToClient(page, &over);
+    ScreenToClient(page, &off);
+    pump();
+    // the moves wait in the queue for the finder's own loop
+    PostMessageW(page, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(over.x, over.y));
+    PostMessageW(page, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(off.x, off.y));
+    PostMessageW(page, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(over.x, over.y));
+    PostMessageW(page, WM_LBUTTONUP, 0, MAKELPARAM(over.x, over.y));
+    SendMessageW(finder, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    EXPECT_EQ(GetCapture(), nullptr) << "the release ends the capture";
+    EXPECT_TRUE(IsWindowVisible(finder)) << "shown again";
+    EXPECT_EQ(textof(GetDlgItem(page, 854)), L"#.F.B");
+    EXPECT_EQ(IsDlgButtonChecked(page, 520), BST_UNCHECKED) << "an object found: not all objects";
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page, 854))) << "the object controls back with it";
+    PSHNOTIFY apply{};
+    apply.hdr.hwndFrom = page;
+    apply.hdr.code = PSN_APPLY;
+    SendMessageW(page, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&apply));
+    EXPECT_EQ(spyopts.selected, objectnamed("F.B")) << "applied: the viewer's object";
+    DestroyWindow(page);
+}
+
+// The picker's menu: Discard (a queued event's) greyed, Locate left on.
+TEST_F(SpyViewer, TheObjectPickersMenuGreysDiscard) {
+    HWND d = CreateDialogParamW(reslibrary, L"WINDOWSELECT", viewer, spy_selectproc, objectnamed("F.B"));
+    ASSERT_NE(d, nullptr);
+    HMENU m = CreatePopupMenu();
+    AppendMenuW(m, MF_STRING, 1536, L"Locate");
+    AppendMenuW(m, MF_STRING, 1541, L"Discard");
+    SendMessageW(d, WM_INITMENUPOPUP, WPARAM(m), 0);
+    EXPECT_TRUE(GetMenuState(m, 1541, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_FALSE(GetMenuState(m, 1536, MF_BYCOMMAND) & MF_GRAYED);
+    DestroyMenu(m);
     DestroyWindow(d);
 }
 

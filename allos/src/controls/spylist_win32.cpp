@@ -109,6 +109,8 @@ int32_t spy_rowobject(HWND w, int row) {
     return 0;
 }
 
+void spy_highlight(int32_t n) { outline(n); }
+
 void spy_flashobject(int32_t n) { flash(&n, 1); }
 
 void spy_flashselected(HWND w) {

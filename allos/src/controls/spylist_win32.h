@@ -15,6 +15,9 @@ int32_t lv_eachselected(HWND w, int32_t (*fn)(HWND w, int row, void* data), void
 void spy_columns(HWND w);
 // The object whose name row's ObjectName column holds, 0 for none.
 int32_t spy_rowobject(HWND w, int row);
+// Object n's window outlined in inverted colours; the same call again
+// takes the outline away (the object finder's highlight).
+void spy_highlight(int32_t n);
 // Object n's window outlined ten times in inverted colours, 100 ms apart
 // (an even number of times: the screen is as it was afterwards).
 void spy_flashobject(int32_t n);

@@ -17,6 +17,7 @@
 #include "memory/squeeze.h"
 #include "classes/scriptsvc.h"
 #include "session/scriptfile.h"
+#include "session/sestatus.h"
 #include "state/aplerror.h"
 #include "state/guard.h"
 #include "state/space.h"
@@ -349,5 +350,7 @@ int jedit_fix(W* ref, int32_t code) {
     if (o == FIX_DONE && raise(ref, EDEV_AFTERFIX, &lines.pocket) == FIX_VETOED) o = FIX_VETOED;
     protdrop(&lines);
     if (eo(ref)->window && edithooks.post) edithooks.post(ref, WM_EDITSTATUS, -1);
+    // a fixed script may have set the state the status bar shows
+    sestatus_refresh(false);
     return o == FIX_DONE || o == FIX_NOTHING;
 }

@@ -27,6 +27,7 @@
 #include "memory/memory.h"
 #include "session/selrec.h"
 #include "tools/debugger_win32.h"
+#include "tools/explorer_win32.h"
 #include "tools/findrepl_win32.h"
 #include "winshell/wincells.h"
 #include "winshell/windevform.h"
@@ -275,11 +276,13 @@ void edittitle(W* ref) {
 }
 
 // The form of a tracer's or editor's text window goes with it.
-void editdestroy(int32_t, W hwnd) {
+void editdestroy(int32_t kind, W hwnd) {
     HWND text = editwin_handle(hwnd), form = formof(text);
     if (!IsWindow(text) || form == text) return;
     if (editor_ischild(form)) SendMessageW(editorclient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(form), 0);
     else DestroyWindow(form);
+    // what the editor fixed shows in the explorer once the message loop runs
+    if (kind == JK_EDITOR) explorer_postrefresh();
 }
 
 }  // namespace

@@ -194,6 +194,13 @@ void evq_eachdesc(void (*fn)(EventDesc* d, void* arg), void* arg) {
     if (t) eachrecord(&itemsof(t)[GT_QUEUE], [&](W* r) { fn(evrec_desc(r), arg); });
 }
 
+int64_t evq_livecount() {
+    W* head = queuehead(0);
+    int64_t n = 0;
+    if (head) eachrecord(head, [&](W* r) { n += (evrec_desc(r)->flags & EVR_LIVE) != 0; });
+    return n;
+}
+
 void evq_withdraw(int32_t n) {
     eachqueue([&](W* head) {
         eachrecord(head, [&](W* r) {

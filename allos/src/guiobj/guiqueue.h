@@ -63,6 +63,8 @@ W evq_take(bool unlink);
 W evq_next();
 // Call fn on the descriptor of each record of the running thread's queue.
 void evq_eachdesc(void (*fn)(EventDesc* d, void* arg), void* arg);
+// The live records of the main thread's queue (the events waiting).
+int64_t evq_livecount();
 // Records of a destroyed object die, and events naming it as their other
 // object forget it; a queued DragDrop dies with any object.
 void evq_withdraw(int32_t n);

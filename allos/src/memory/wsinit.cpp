@@ -231,6 +231,8 @@ void wsinit() {
     compact(0, -1);
 }
 
+bool wsclearing;
+
 void wsfresh() {
     bool pending = strongintr_pending;
     strongintr_pending = false;

@@ -38,6 +38,9 @@ void wsbasics();
 // fewer than NSYSVARS of them: the missing nodes are made, without values.
 void sysvars_complete();
 
+// Set while )CLEAR replaces the workspace: what shows the workspace's state
+// waits for the clear one.
+extern bool wsclearing;
 // A clear workspace for start-up, load and )CLEAR: wsinit, reset ⎕SE, collect,
 // tell the other subsystems, zero the collection counters.  A pending strong
 // interrupt waits until it is done.

@@ -2,6 +2,7 @@
 // open descriptor of the system above 2 that no tie holds; bytes are numbers
 // from ¯128 to 255, the negative ones standing for 128 to 255.
 #include "session/rawio.h"
+#include "session/sestatus.h"
 
 #include "platform/pposix.h"
 
@@ -123,6 +124,7 @@ namespace {
 void quadarbin() {
     // A terminal read shows what is typed, which the screen manager does not follow.
     termtrack_lost();
+    sestatus_refresh(false);
     W* l = P(reg(REG_LEFT).pocket);
     if (!isarray(l) || prank(l) != 1) fail(ERR_RANK, __LINE__);
     if (pocketcount(l) != 2) fail(ERR_LENGTH, __LINE__);

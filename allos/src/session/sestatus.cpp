@@ -4,11 +4,15 @@
 #include <cstdio>
 #include <iterator>
 
+#include "appshell/sesscmd.h"
+#include "guiobj/guiqueue.h"
 #include "guiobj/guistatus.h"
 #include "memory/collect.h"
+#include "memory/wsinit.h"
 #include "state/guard.h"
 #include "state/stack.h"
 #include "state/thread.h"
+#include "state/trap.h"
 #include "sysfns/quadvar.h"
 
 SeStatusServices sestatussvc;
@@ -20,17 +24,14 @@ namespace {
 struct Indicator {
     int code;
     int64_t (*value)();
-    bool (*red)(int64_t v);
+    bool (*red)(int64_t v);   // null: the colour is left as it is
     int64_t shown;
 };
 
 int64_t io() { return sysvarint(SV_QIO, 1); }
 int64_t ml() { return sysvarint(SV_QML, 1); }
 int64_t depth() { return sitop() ? si_fndepth(sitop()) : 0; }
-int64_t trapset() {
-    W* slot = quadvarslot_try(SV_QTRAP);
-    return slot && isref(*slot) && pocketcount(P(*slot)) ? 1 : 0;
-}
+int64_t trapset() { return trapactive(); }
 int64_t threads() { return thr_count() ? thr_count() : 1; }
 // Collections that found garbage in the high half, collections in the low.
 int64_t storage() { return int64_t(gccounters.garbage) << 32 | gccounters.runs; }
@@ -41,7 +42,8 @@ bool many(int64_t v) { return v >= 2; }
 bool storagered(int64_t v) { return (v >> 32) != 0 || (v & 0xFFFFFFFF) > 16; }
 
 Indicator indicators[] = {
-    {SI_IO, io, notone, -1},         {SI_ML, ml, notone, -1},          {SI_DEPTH, depth, notzero, -1},
+    {SI_IO, io, notone, -1},         {SI_ML, ml, notone, -1},          {SI_EVENTS, evq_livecount, nullptr, -1},
+    {SI_DEPTH, depth, notzero, -1},
     {SI_TRAP, trapset, notzero, -1}, {SI_THREADS, threads, many, -1}, {SI_STORAGE, storage, storagered, -1},
 };
 
@@ -56,7 +58,7 @@ void send(Indicator& k, bool force) {
     else buf[0] = 0;
     for (size_t i = 0; buf[i] && i + 1 < std::size(text); i++) text[i] = char32_t(buf[i]);
     if (k.code != SI_TRAP) gui_walkall(k.code, text);
-    gui_walkred(k.code, k.red(v));
+    if (k.red) gui_walkred(k.code, k.red(v));
 }
 
 struct LockKey {
@@ -73,7 +75,18 @@ void refreshall(bool force) {
 }  // namespace
 
 void sestatus_refresh(bool force) {
+    // the objects the fields are go with the workspace
+    if (wsclearing) return;
     guarded([&] { refreshall(force); });
+}
+
+void sestatus_reset() {
+    if (wsclearing) return;
+    guarded([] {
+        gui_walkall(SI_LOADING, U"");
+        statustextload(nullptr, false);
+    });
+    sestatus_refresh(true);
 }
 
 void sestatus_field(bool force, int code) {

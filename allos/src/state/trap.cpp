@@ -740,6 +740,29 @@ void trap_wrapshadow(W* frame) {
     protdrop(&f);
 }
 
+namespace {
+
+// A ⎕TRAP value, packed or not, with at least one item.
+bool hasitems(W v) {
+    if (ispair(v)) v = static_cast<W*>(pdata(P(v)))[0];
+    return isref(v) && isarray(P(v)) && pocketcount(P(v)) > 0;
+}
+
+}  // namespace
+
+bool trapactive() {
+    if (hasitems(current())) return true;
+    W* node = trapnode();
+    for (W* f = sitop(); f; f = isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr) {
+        if (pclass(f) != FC_LOCALS) continue;
+        for (W i = 0; i < f[LF_COUNT]; i++) {
+            W* e = lentry(f, i);
+            if (isref(e[LE_NODE]) && P(e[LE_NODE]) == node && hasitems(e[LE_SAVED])) return true;
+        }
+    }
+    return false;
+}
+
 int trap_search(uint32_t) {
     if (trapflags & TRF_NOSEARCH) return 0;
     W line = reg(REG_LINE).pocket;

@@ -121,6 +121,9 @@ constexpr uint32_t KW_TRAPLINE = 1u << 24;
 // action decides.  "S" (and a refused trap) returns to the handler with ¯1,
 // "N" goes on outward.  Returns 0 when nothing took the error.
 int trap_search(uint32_t code);
+// Whether a trap is set: ⎕TRAP has an item, or a value a localisation on the
+// state indicator set aside has one (the status bar's trap indicator).
+bool trapactive();
 
 // Read the trap flags and install the trap steps of the error handler and of
 // localisation.

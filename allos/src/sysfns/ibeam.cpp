@@ -47,6 +47,7 @@
 #include "search/itix.h"
 #include "search/ixcells.h"
 #include "session/quadat.h"
+#include "session/sestatus.h"
 #include "session/syncolour.h"
 #include "session/subnr.h"
 #include "state/aplerror.h"
@@ -304,6 +305,7 @@ void helpbeam(int32_t) {
 void sessionbeam(int32_t n) {
     if (!sessionrefresh) notbuilt(n);
     sessionrefresh();
+    sestatus_refresh(false);
     result(si_ref(rootarea[RW_ONE]));
 }
 void cmdline(int32_t) {

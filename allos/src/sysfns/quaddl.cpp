@@ -6,6 +6,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "platform/pwake.h"
+#include "session/sestatus.h"
 #include "state/aplerror.h"
 #include "state/callfn.h"
 
@@ -53,6 +54,8 @@ void quaddl() {
         reg(REG_RESULT).pocket = reg(REG_RIGHT).pocket;
         reg(REG_RIGHT).pocket = 0;
     } else {
+        // a function that waits shows where it is while it waits
+        sestatus_refresh(false);
         uint64_t start = pwake_tickus();
         waitus(start, uint64_t(s * 1e6 + 0.5));
         reg(REG_RESULT).pocket = A(mkfloat(double(pwake_tickus() - start) / 1e6));

@@ -27,6 +27,7 @@
 #include "tools/findobj.h"
 #include "tools/metaview.h"
 #include "tools/memberops_win32.h"
+#include "tools/findrepl_win32.h"
 #include "tools/wslist.h"
 #include "tools/wstree.h"
 #include "winshell/winapp.h"
@@ -960,6 +961,11 @@ void explorer_refresh() {
 
 void explorer_postrefresh() {
     if (explorerwindow) PostMessageW(explorerwindow, XM_REFRESH, 0, 0);
+    if (findobjects_dialog) PostMessageW(findobjects_dialog, XM_REFRESH, 0, 0);
+}
+
+void explorer_afterline() {
+    if (autorefresh) explorer_refresh();
 }
 
 WsTree* explorer_tree() { return treeof(treewindow); }

@@ -24,7 +24,10 @@ HWND explorer_create(uint32_t key, const DockCreateParams* p);
 void explorer_show();
 // Refresh the tree and the list (skipped while the pane is collapsed).
 void explorer_refresh();
-// Post the refresh request 2216 to the explorer when it exists.
+// Post the refresh request 2216 to the explorer and the Find Objects
+// window when they exist (an editor closed).
 void explorer_postrefresh();
+// After a session line: the refresh, when auto refresh is on.
+void explorer_afterline();
 // The tree window's record of the frame's tree (null while closed).
 struct WsTree* explorer_tree();

@@ -105,6 +105,21 @@ int32_t find_nextcommand(int32_t options, bool shift) {
     return up != shift ? CMD_PV : CMD_NX;
 }
 
+bool findreplace_moveoff(const FindRect& dialog, const FindRect& found, int32_t width, int32_t height, int32_t* x,
+                         int32_t* y) {
+    bool covers = dialog.left < found.right && found.left < dialog.right && dialog.top < found.bottom &&
+                  found.top < dialog.bottom;
+    if (!covers) return false;
+    int32_t w = dialog.right - dialog.left, h = dialog.bottom - dialog.top;
+    *x = dialog.left;
+    *y = dialog.top;
+    if (found.bottom + h <= height) *y = found.bottom;
+    else if (found.top - h >= 0) *y = found.top - h;
+    if (found.right + w <= width) *x = found.right;
+    else if (found.left - w >= 0) *x = found.left - w;
+    return *x != dialog.left || *y != dialog.top;
+}
+
 const int FO_FLAGBOXES[12] = {201, 202, 204, 208, 216, 232, 264, 328, 456, 712, 1224, 2248};
 
 uint32_t findobj_flagbit(int control) {

@@ -90,6 +90,18 @@ extern const int FRC_ENABLED[11];
 // bit is set, NX else; Shift held turns it the other way.
 int32_t find_nextcommand(int32_t options, bool shift);
 
+// A rectangle in screen pixels (right and bottom outside it).
+struct FindRect {
+    int32_t left, top, right, bottom;
+};
+// Where AutoMove puts a dialog at dialog that covers the found text on a
+// screen of width by height: below the text when it fits there, else above
+// when that stays on the screen, else no move on that axis; to the right of
+// it likewise, else to its left.  The size kept.  false when the dialog
+// does not cover the text or keeps its place.
+bool findreplace_moveoff(const FindRect& dialog, const FindRect& found, int32_t width, int32_t height, int32_t* x,
+                         int32_t* y);
+
 // ---- Find Objects --------------------------------------------------------------------------
 
 // The check boxes kept in "Search\Flags": bit k for control 200 + 2^k.

@@ -14,6 +14,7 @@
 #include "editor/jwmsearch.h"
 #include "format/utf.h"
 #include "graphics/fonts_win32.h"
+#include "session/selrec.h"
 #include "session/sessmouse.h"
 #include "tools/devframe.h"
 #include "tools/devframe_win32.h"
@@ -130,6 +131,7 @@ void init(HWND d) {
 void findnext(HWND d) {
     if (find_taketexts(d, 1)) return;
     findreplace_key(find_nextcommand(jwm_searchmode(), GetKeyState(VK_SHIFT) < 0));
+    findreplace_automove();
 }
 
 void command(HWND d, int id, int code) {
@@ -223,6 +225,21 @@ void findreplace_open(HWND parent, int kind) {
         SetWindowPos(d, nullptr, r.left, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     ShowWindow(d, SW_SHOW);
+}
+
+void findreplace_automove() {
+    HWND d = findreplace_dialog;
+    if (!d || IsDlgButtonChecked(d, FRC_AUTOMOVE) != BST_CHECKED || !jwm_table() || jwm.current < 0) return;
+    // the found text is the current window's selection
+    HWND current = static_cast<HWND>(jwm_window(jwm_curhandle()));
+    FindRect found;
+    RECT r;
+    if (!current || !selrect(current, &found.left, &found.top, &found.right, &found.bottom) || !GetWindowRect(d, &r))
+        return;
+    int32_t x, y;
+    if (findreplace_moveoff({r.left, r.top, r.right, r.bottom}, found, GetSystemMetrics(SM_CXSCREEN),
+                            GetSystemMetrics(SM_CYSCREEN), &x, &y))
+        SetWindowPos(d, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 int32_t findreplace_state() {

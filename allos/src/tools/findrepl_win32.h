@@ -24,6 +24,9 @@ constexpr UINT WM_FINDOPTIONS = 2262;
 void findreplace_open(HWND parent, int kind);
 // Enable the controls for the current development window.
 void findreplace_enable();
+// With AutoMove checked, the dialog moves off the text the current
+// development window found (its selection) when it covers it.
+void findreplace_automove();
 // The enable bits for the current development window.
 int32_t findreplace_state();
 // Where the dialog sends the keyboard commands: the current development

@@ -2,6 +2,7 @@
 #include "tools/spyview_win32.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <climits>
 #include <iterator>
@@ -11,6 +12,7 @@
 
 #include "appshell/w3task.h"
 #include "editor/editopen.h"
+#include "graphics/namedbitmaps_win32.h"
 #include "controls/spylist_win32.h"
 #include "guiobj/guinames.h"
 #include "guiobj/guiqueue.h"
@@ -22,6 +24,7 @@
 #include "tools/listcols_win32.h"
 #include "tools/spylog.h"
 #include "winshell/wincells.h"
+#include "winshell/wincreate.h"
 #include "winshell/winicons.h"
 #include "winshell/winutil.h"
 
@@ -39,6 +42,7 @@ constexpr UINT CM_CLOSE = 10, CM_CLEAR = 11, CM_OPTIONS = 12, CM_TOPMOST = 13, C
 enum : int {
     ID_EVENTS = 848, ID_CHECKALL = 849, ID_CHECKNONE = 850, ID_INVERT = 851, ID_COUNT = 852, ID_NAME = 854,
     ID_CLASS = 855, ID_THREAD = 856, ID_HANDLE = 857, ID_TREE = 869, ID_SELECT = 870, ID_CHECKSELECTED = 871,
+    ID_FINDER = 853,
 };
 constexpr int ID_TYPEGROUP = 3, ID_TYPEALL = 4, ID_TYPENONE = 5, ID_TYPEINVERT = 6, ID_TYPEBOX = 4096;
 wchar_t classname[64];
@@ -485,6 +489,99 @@ void filltree(HWND d, int32_t select) {
     }
 }
 
+// ---- the object finder: the GUI object under the pointer while the button is held ----
+
+HCURSOR spycursor;   // made with the first viewer
+int32_t fingered;    // the object shown while the finder is held
+
+// The GUI object of the window under a screen point or of its nearest
+// ancestor that is one; 0 for none.
+int32_t objectat(POINT at) {
+    HWND w = WindowFromPoint(at);
+    // down to the innermost shown child there, a disabled one too (which
+    // WindowFromPoint passes over)
+    for (HWND c = w; c;) {
+        POINT p = at;
+        ScreenToClient(c, &p);
+        HWND in = ChildWindowFromPointEx(c, p, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+        if (!in || in == c) break;
+        w = c = in;
+    }
+    for (; w; w = GetParent(w))
+        if (int32_t n = win_objectof(w)) return n;
+    return 0;
+}
+
+// Object n's item in the page's tree (when it has one) selected or not.
+void treemark(HWND d, int32_t n, bool on) {
+    HWND t = GetDlgItem(d, ID_TREE);
+    HTREEITEM i = t && n ? findintree(t, TreeView_GetRoot(t), n) : nullptr;
+    if (!i) return;
+    TreeView_SetItemState(t, i, on ? TVIS_SELECTED : 0, TVIS_SELECTED);
+    if (on) TreeView_EnsureVisible(t, i);
+}
+
+void finger(HWND d, int32_t n) {
+    if (n == fingered) return;
+    if (fingered) {
+        spy_highlight(fingered);
+        treemark(d, fingered, false);
+    }
+    fingered = n;
+    filltexts(d, n);
+    if (n) {
+        spy_highlight(n);
+        treemark(d, n, true);
+    }
+}
+
+// The button pressed on the finder: the page holds the mouse with the
+// "SPY" cursor until it is released over the object that becomes the
+// working one.
+void findobject(HWND d, HWND finder) {
+    fingered = 0;
+    ShowWindow(finder, SW_HIDE);
+    SetCapture(d);
+    if (spycursor) SetCursor(spycursor);
+    MSG m;
+    while (GetCapture() == d) {
+        if (!GetMessageW(&m, nullptr, 0, 0)) {
+            PostQuitMessage(int(m.wParam));
+            break;
+        }
+        if (m.hwnd == d && (m.message == WM_MOUSEMOVE || m.message == WM_LBUTTONUP)) {
+            POINT at{GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam)};
+            ClientToScreen(d, &at);
+            if (spycursor) SetCursor(spycursor);
+            finger(d, objectat(at));
+            if (m.message == WM_LBUTTONUP) break;
+            continue;
+        }
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+    }
+    if (GetCapture() == d) ReleaseCapture();
+    if (fingered) spy_highlight(fingered);
+    working = fingered;
+    ShowWindow(finder, SW_SHOW);
+    // an object found: the filter by object applies
+    if (working && IsDlgButtonChecked(d, SPYBOX_FIRST + SPY_ALLOBJECTS) == BST_CHECKED) {
+        CheckDlgButton(d, SPYBOX_FIRST + SPY_ALLOBJECTS, BST_UNCHECKED);
+        SendMessageW(d, WM_COMMAND, MAKEWPARAM(SPYBOX_FIRST + SPY_ALLOBJECTS, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(d, SPYBOX_FIRST + SPY_ALLOBJECTS)));
+    }
+    fingered = 0;
+}
+
+LRESULT CALLBACK finderproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    auto old = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(w, GWLP_USERDATA));
+    if (m == WM_LBUTTONDOWN) {
+        findobject(GetParent(w), w);
+        return 0;
+    }
+    return old ? CallWindowProcW(old, w, m, wp, lp) : DefWindowProcW(w, m, wp, lp);
+}
+
 void initpage(HWND d) {
     working = spyopts.selected;
     for (int id : {ID_NAME, ID_CLASS, ID_THREAD})
@@ -497,6 +594,10 @@ void initpage(HWND d) {
     for (int id = SPYBOX_FIRST; id <= SPYBOX_LAST; id++)
         if (GetDlgItem(d, id)) CheckDlgButton(d, id, ((id - SPYBOX_FIRST) & spyopts.flags) ? BST_CHECKED : BST_UNCHECKED);
     enablecontrols(d, spyopts.flags);
+    if (HWND f = GetDlgItem(d, ID_FINDER)) {
+        if (spycursor) SendMessageW(f, STM_SETICON, reinterpret_cast<WPARAM>(spycursor), 0);
+        SetWindowLongPtrW(f, GWLP_USERDATA, SetWindowLongPtrW(f, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(finderproc)));
+    }
 }
 
 void applypage(HWND d) {
@@ -659,16 +760,34 @@ INT_PTR CALLBACK spy_typesproc(HWND d, UINT msg, WPARAM wp, LPARAM) {
     return FALSE;
 }
 
+namespace {
+
+// The object of the tree's selected item, 0 for none.
+int32_t treeselected(HWND d) {
+    HWND t = GetDlgItem(d, ID_TREE);
+    TVITEMW it{};
+    it.mask = TVIF_PARAM;
+    it.hItem = t ? TreeView_GetSelection(t) : nullptr;
+    return it.hItem && TreeView_GetItem(t, &it) ? int32_t(it.lParam) : 0;
+}
+
+}  // namespace
+
 INT_PTR CALLBACK spy_selectproc(HWND d, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_INITDIALOG: filltree(d, int32_t(lp)); return TRUE;
+    case WM_CONTEXTMENU: contextmenu(d, lp); return TRUE;
+    case WM_INITMENUPOPUP:
+        // no queued event belongs to a tree's object
+        EnableMenuItem(reinterpret_cast<HMENU>(wp), CM_DISCARD, MF_BYCOMMAND | MF_GRAYED);
+        return TRUE;
     case WM_COMMAND:
+        if (LOWORD(wp) == CM_LOCATE) {
+            if (int32_t n = treeselected(d); n && guiobj_at(n)) spy_flashobject(n);
+            return TRUE;
+        }
         if (LOWORD(wp) == IDOK) {
-            HWND t = GetDlgItem(d, ID_TREE);
-            TVITEMW it{};
-            it.mask = TVIF_PARAM;
-            it.hItem = t ? TreeView_GetSelection(t) : nullptr;
-            int32_t n = it.hItem && TreeView_GetItem(t, &it) ? int32_t(it.lParam) : 0;
+            int32_t n = treeselected(d);
             EndDialog(d, guiobj_at(n) ? n : 0);
             return TRUE;
         }
@@ -744,6 +863,7 @@ void spy_options(HWND parent) {
 
 HWND spy_create(int x, int y, int w, int h, HWND parent, DWORD style) {
     if (!reslibrary || (optionword & OW_NOSESSION)) return nullptr;
+    if (!spycursor) spycursor = makecursor(u"SPY", 16, 16);
     if (!*classname) {
         std::swprintf(classname, 64, L"QuorelSpy%p", static_cast<void*>(&working));
         WNDCLASSW wc{};

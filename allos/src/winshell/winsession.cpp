@@ -33,6 +33,7 @@
 #include "state/event.h"
 #include "state/settings.h"
 #include "tools/devframe_win32.h"
+#include "tools/explorer_win32.h"
 #include "tools/kbkeys_win32.h"
 #include "tools/kblayout_win32.h"
 #include "tools/kbwarn_win32.h"
@@ -788,6 +789,7 @@ void winsession_install() {
         // the workspace changed under the last line: the form gets a Session object again
         sessionobj_check(true);
         setsessioncaption();
+        explorer_afterline();
     };
     cellwinsvc.sessionform = [] { return sessionform; };
     cellwinsvc.sessionwindow = [] { return sessionwindow; };

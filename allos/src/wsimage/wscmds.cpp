@@ -22,6 +22,7 @@
 #include "platform/pfile.h"
 #include "editor/jwmkeys.h"
 #include "session/recentws.h"
+#include "session/sestatus.h"
 #include "session/trans.h"
 #include "state/aplerror.h"
 #include "state/event.h"
@@ -393,6 +394,7 @@ bool loadfound(WsSearch* s) {
     }
     wsidfromfile(s);
     putrecent();
+    sestatus_reset();
     wsidprint();
     ws_say(" saved ");
     ws_saytime(s->path);
@@ -643,7 +645,9 @@ void clearnow() {
     oodtorall(true, DTA_CLEAR);   // the instances of the workspace say goodbye first
     se_keepacross([] {
         extws_forget();
+        wsclearing = true;
         wsfresh();
+        wsclearing = false;
     });
     ws_say("clear ws\n");
 }
