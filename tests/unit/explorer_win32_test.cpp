@@ -527,6 +527,8 @@ TEST_F(ExplorerCommands, DroppedNamesAreCopiedUnderThePromptsNames) {
     EXPECT_EQ(drop(names, droprecord_size(names), DROP_NAMESOFFSET), 0);
     inexec = 0;
     EXPECT_EQ(boxes, std::vector<std::wstring>{L"Cannot drop objects when running code or printing."});
+}
+
 // What a session line changed shows after it while Auto Refresh is on;
 // turned off, the list stays until turned on again.
 TEST_F(ExplorerWindow, AfterASessionLineAutoRefreshShowsTheChange) {
