@@ -6,8 +6,10 @@
 #include <cwchar>
 
 #include "appshell/charwin.h"
+#include "appshell/devmenus.h"
 #include "appshell/sesscmd.h"
 #include "controls/prompts_win32.h"
+#include "editor/jwmkeys.h"
 #include "format/utf.h"
 #include "session/sesslog.h"
 #include "session/sesstext.h"
@@ -15,6 +17,7 @@
 #include "tools/dock_win32.h"
 #include "tools/explorer_win32.h"
 #include "tools/findobjwin_win32.h"
+#include "tools/objprops_win32.h"
 #include "tools/spyview_win32.h"
 #include "winshell/winabout.h"
 #include "winshell/winapp.h"
@@ -86,6 +89,7 @@ bool opentool(void*, int32_t command) {
         spy_open();
         return true;
     }
+    if (command == CM_OBJPROPS) return objprops_current(nullptr);
     return debugger_toolcommand(command);
 }
 
@@ -108,6 +112,7 @@ void winsesscmd_install() {
     sesscmdsvc.explorer = explorer_show;
     findobjwin_install();
     sesscmdsvc.tool = opentool;
+    jwmkeysvc.objectprops = [] { objprops_current(nullptr); };
     logsvc.statustext = sessiontextprop;
 }
 
