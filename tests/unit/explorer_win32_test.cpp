@@ -21,6 +21,7 @@
 #include "tools/dock_win32.h"
 #include "tools/explorer.h"
 #include "tools/explorer_win32.h"
+#include "tools/objprops_win32.h"
 #include "tools/wstree.h"
 
 namespace {
@@ -301,6 +302,24 @@ TEST_F(ExplorerWindow, DropMessagesFromAnotherThreadAreRefused) {
     EXPECT_TRUE(TreeView_GetItemState(tv(), root(), TVIS_DROPHILITED) & TVIS_DROPHILITED);
     EXPECT_EQ(SendMessageW(treewnd, 2204, WPARAM(tv()), 0), 0);
     EXPECT_FALSE(TreeView_GetItemState(tv(), root(), TVIS_DROPHILITED) & TVIS_DROPHILITED) << "the highlight goes";
+}
+
+TEST_F(ExplorerWindow, CommandTwentyOneOpensTheSelectedMembersProperties) {
+    apl(U"'util'⎕NS⍬ ⋄ util.⎕FX 'r←trim x' 'r←x'");
+    HWND w = open();
+    ASSERT_NE(w, nullptr);
+    HTREEITEM util = child(root(), L"util");
+    TreeView_SelectItem(tv(), util);
+    pump();
+    ASSERT_EQ(rows(), Texts{L"trim"});
+    ListView_SetItemState(list(), 0, LVIS_SELECTED, LVIS_SELECTED);
+    SendMessageW(w, WM_COMMAND, 21, 0);
+    pump();
+    HWND sheet = objprops_sheet(0);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(textof(sheet), L"#.util.trim - Properties");
+    DestroyWindow(sheet);
+    EXPECT_EQ(objprops_sheet(0), nullptr);
 }
 
 }  // namespace

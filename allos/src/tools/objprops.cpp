@@ -157,14 +157,14 @@ W linesof(W* node) {
     return isidiomdfnvalue(f) ? f : unwrapvalue(f);
 }
 
-// ⎕MONITOR with the left argument left (0 for none) on the function held
-// in *slot; the result register holds what it answered.
-void monitor(W* slot, W left) {
+// ⎕MONITOR with the left argument register as it is (empty or the lines)
+// on the function held in *slot; the result register holds its answer.
+void monitor(W* slot) {
     char16_t name[OBJPROPS_TEXTCAP];
     const size_t n = objprops_fullname(P(*slot), name, OBJPROPS_TEXTCAP);
-    W* v = textvector(name, UW(n));
+    slotrelease(&reg(REG_RIGHT).pocket);
+    W* v = textvector(reinterpret_cast<const uint16_t*>(name), UW(n));
     reg(REG_RIGHT).pocket = A(v);
-    reg(REG_LEFT).pocket = left;
     quadmonitor();
 }
 
@@ -306,7 +306,7 @@ char16_t* objprops_valuetext(W* slot, uint32_t* en) {
             reg(REG_RIGHT).pocket = linesof(n);
             fnarg(0);
             sub_nr();
-        } else {
+        } else if (isref(symget(n))) {
             reg(REG_RIGHT).pocket = si_ref(symget(n));
             quadfmt();
         }
@@ -321,7 +321,7 @@ size_t objprops_monitorrows(W* slot, int32_t** rows, uint32_t* en) {
     *rows = nullptr;
     size_t count = 0;
     *en = optrapped([&] {
-        monitor(slot, 0);
+        monitor(slot);
         W* z = P(reg(REG_RESULT).pocket);
         const UW n = prank(z) == 2 ? pshape(z)[0] : 0, cols = prank(z) == 2 ? pshape(z)[1] : 0;
         if (n && cols >= 4 && (*rows = static_cast<int32_t*>(std::malloc(n * 4 * sizeof(int32_t))))) {
@@ -340,27 +340,26 @@ uint32_t objprops_monitorcommand(W* slot, int32_t command) {
     W v = symget(node);
     if (!fnclass(symclass(node)) || !isref(v) || objprops_locked(node)) return 0;
     return optrapped([&] {
-        W left;
+        // the left argument lives in its register: the name's text allocates
         if (command == OPM_RESET) {
             // the lines marked now, marked again: their counts start from zero
-            monitor(slot, 0);
+            monitor(slot);
+            UW n = prank(P(reg(REG_RESULT).pocket)) == 2 ? pshape(P(reg(REG_RESULT).pocket))[0] : 0;
+            reg(REG_LEFT).pocket = A(getarray(ET_INT32, 1, n));
             W* z = P(reg(REG_RESULT).pocket);
-            const UW n = prank(z) == 2 ? pshape(z)[0] : 0;
-            W* l = getarray(ET_INT32, 1, n);
-            z = P(reg(REG_RESULT).pocket);
-            for (UW r = 0; r < n; r++) static_cast<int32_t*>(pdata(l))[r] = int32_t(pock_intat(z, r * pshape(z)[1], 0));
+            for (UW r = 0; r < n; r++)
+                static_cast<int32_t*>(pdata(P(reg(REG_LEFT).pocket)))[r] = int32_t(pock_intat(z, r * pshape(z)[1], 0));
             slotrelease(&reg(REG_RESULT).pocket);
-            left = A(l);
         } else if (command == OPM_SETALL) {
             const W f = symget(P(*slot));
             const W lines = isref(f) && pkind(P(f)) == PK_FUNCTION ? W(codelines(fncode(P(f)))) : 0;
             W* l = getarray(ET_INT32, 1, UW(lines));
             for (W i = 0; i < lines; i++) static_cast<int32_t*>(pdata(l))[i] = int32_t(i);
-            left = A(l);
+            reg(REG_LEFT).pocket = A(l);
         } else {
-            left = si_ref(rootarea[RW_ZILDE]);
+            reg(REG_LEFT).pocket = si_ref(rootarea[RW_ZILDE]);
         }
-        monitor(slot, left);
+        monitor(slot);
         slotrelease(&reg(REG_RESULT).pocket);
     });
 }
@@ -413,7 +412,7 @@ void propkeep_add(uintptr_t window, W* node) {
         if (UW(P(e)[6]) != window) continue;
         W old = P(e)[5];
         P(e)[5] = si_ref(A(node));
-        slotrelease(&old);
+        if (isref(old)) _relpref(&old);
         return;
     }
     ProtectedLocal held;
@@ -437,7 +436,7 @@ void propkeep_remove(uintptr_t window) {
         W gone = *at;
         *at = r[3];
         r[3] = 0;
-        slotrelease(&gone);
+        _relpref(&gone);
         return;
     }
 }
