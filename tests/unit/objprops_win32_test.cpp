@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "exec/names.h"
+#include "memory/memory.h"
 #include "guiobj/guisettle.h"
 #include "guiwinfixture.h"
 #include "reslib_win32.h"
@@ -36,6 +37,16 @@ std::wstring textof(HWND w) {
     std::wstring t(size_t(GetWindowTextLengthW(w)) + 1, L'\0');
     t.resize(size_t(GetWindowTextW(w, t.data(), int(t.size()))));
     return t;
+}
+
+// In-use symbol nodes of the heap named name.
+int nodesnamed(const char16_t* name) {
+    int n = 0;
+    for (W* b = heapstart; *b; b += pwords(b))
+        if (*b < 0 && pkind(b) == PK_SYMBOL && pwords(b) != 6 && (kindword(b) & SYMK_OWNED) &&
+            std::u16string(symname(b)) == name)
+            n++;
+    return n;
 }
 
 class ObjpropsWindow : public GuiWindowFixture {
@@ -169,17 +180,17 @@ TEST_F(ObjpropsWindow, TheWindowKeepsItsObjectUntilItCloses) {
     HWND t = open(u"v");
     ASSERT_NE(t, nullptr);
     ASSERT_NE(s, t);
-    W* kept = propkeep_find(uintptr_t(s));
-    ASSERT_NE(kept, nullptr);
-    const UW count = pcount(kept);
     run(U"⎕EX 'gone'");
-    kept = propkeep_find(uintptr_t(s));
+    compact(0, -1);
+    W* kept = propkeep_find(uintptr_t(s));
     ASSERT_NE(kept, nullptr) << "erased, still shown";
-    EXPECT_EQ(pcount(kept), count - 1) << "the window's reference alone keeps it";
     EXPECT_EQ(std::u16string(symname(kept)), u"gone");
+    EXPECT_EQ(nodesnamed(u"gone"), 1);
     EXPECT_EQ(propkeep_find(uintptr_t(t)), node(u"v")) << "the other window keeps its own";
     close(s);
     EXPECT_EQ(propkeep_find(uintptr_t(s)), nullptr) << "closing released the object";
+    compact(0, -1);
+    EXPECT_EQ(nodesnamed(u"gone"), 0) << "and it left the workspace";
     EXPECT_EQ(objprops_sheet(0), t);
     SendMessageW(t, WM_CLOSE, 0, 0);
     pump();
