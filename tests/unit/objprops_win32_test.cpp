@@ -11,12 +11,16 @@
 
 #include <gtest/gtest.h>
 
+#include "exec/defn.h"
 #include "exec/names.h"
 #include "memory/memory.h"
 #include "guiobj/guisettle.h"
 #include "guiwinfixture.h"
 #include "reslib_win32.h"
 #include "state/nspath.h"
+#include "state/spacefns.h"
+#include "sysfns/qmarks.h"
+#include "sysfns/qsym.h"
 #include "state/symtab.h"
 #include "tools/objprops.h"
 #include "tools/objprops_win32.h"
@@ -57,6 +61,10 @@ protected:
 
     void SetUp() override {
         GuiWindowFixture::SetUp();
+        defn_init();
+        spacefns_init();
+        qsym_init();
+        qmarks_init();
         ASSERT_NE(reslib_built(), nullptr);
         boxes.clear();
         comserver.clear();
@@ -66,6 +74,7 @@ protected:
         };
     }
     void TearDown() override {
+        aplstarted = false;
         while (HWND s = objprops_sheet(0)) {
             DestroyWindow(s);
             if (objprops_sheet(0) == s) propkeep_remove(uintptr_t(s));
@@ -78,6 +87,7 @@ protected:
     static W* node(const char16_t* name) { return nslookup16(name, std::char_traits<char16_t>::length(name)); }
     // A sheet on the name, opened on the page of type start: its window.
     static HWND open(const char16_t* name, int32_t start = OPP_PROPERTIES) {
+        aplstarted = true;   // errors return to the window's own traps, as after start-up (a run ends it)
         EXPECT_TRUE(objprops_dialog(nullptr, node(name), start));
         pump();
         return objprops_sheet(0);
@@ -248,6 +258,7 @@ TEST_F(ObjpropsWindow, TheEventsPageOpensTheActionsFunction) {
     HWND p = PropSheet_GetCurrentPageHwnd(s);
     HWND l = GetDlgItem(p, OPC_EVENTLIST);
     ASSERT_NE(l, nullptr);
+    EXPECT_EQ(boxes, Texts{});
     const auto r = rows(l, 2);
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0][1], L"onclose") << "the Action column";

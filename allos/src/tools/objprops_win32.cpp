@@ -316,15 +316,19 @@ void initpage(HWND d, int32_t type) {
     HFONT font = HFONT(SendMessageW(sheet, WM_GETFONT, 0, 0));
     for (int id : {OPC_VALUE, OPC_DESCRIPTION})
         if (HWND c = GetDlgItem(d, id); c && font) SendMessageW(c, WM_SETFONT, WPARAM(font), 0);
-    switch (type) {
-    case OPP_PROPERTIES: fillproperties(d); break;
-    case OPP_DISPVALUE: fillvalue(d); break;
-    case OPP_MONITOR: monitorpage(d); break;
-    case OPP_EVENTS: eventspage(d); break;
-    default:
-        if (isexportpage(type)) exportpage(d);
-        break;
-    }
+    // the page is built under a recovery point of its own: no error leaves the window procedure
+    if (const uint32_t en = optrapped([&] {
+            switch (type) {
+            case OPP_PROPERTIES: fillproperties(d); break;
+            case OPP_DISPVALUE: fillvalue(d); break;
+            case OPP_MONITOR: monitorpage(d); break;
+            case OPP_EVENTS: eventspage(d); break;
+            default:
+                if (isexportpage(type)) exportpage(d);
+                break;
+            }
+        }))
+        reporterror(d, en);
 }
 
 void sizepage(HWND d, int w, int h) {
@@ -408,8 +412,28 @@ HWND objprops_sheet(int index) {
     return nullptr;
 }
 
+namespace {
+
+// "QuorelDisplayGui": the value page's picture control, a "STATIC" that
+// paints without its parent's device context.
+void registerdisplay() {
+    WNDCLASSEXW c{};
+    c.cbSize = sizeof c;
+    if (GetClassInfoExW(GetModuleHandleW(nullptr), L"QuorelDisplayGui", &c) || !GetClassInfoExW(nullptr, L"STATIC", &c))
+        return;
+    c.cbSize = sizeof c;
+    c.style &= ~CS_PARENTDC;
+    c.hInstance = GetModuleHandleW(nullptr);
+    c.lpszClassName = L"QuorelDisplayGui";
+    c.style |= CS_GLOBALCLASS;
+    RegisterClassExW(&c);
+}
+
+}  // namespace
+
 bool objprops_dialog(HWND parent, W* node, int32_t start) {
     if (!reslibrary) return false;
+    registerdisplay();
     if (!node || symclass(node) == NC_UNDEF) {
         objprops_box(parent, L"One of the selected object(s) does not exist.", L"Error", MB_OK | MB_ICONEXCLAMATION);
         return false;
