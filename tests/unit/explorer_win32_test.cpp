@@ -305,14 +305,17 @@ TEST_F(ExplorerWindow, DropMessagesFromAnotherThreadAreRefused) {
 }
 
 TEST_F(ExplorerWindow, CommandTwentyOneOpensTheSelectedMembersProperties) {
-    apl(U"'util'⎕NS⍬ ⋄ util.⎕FX 'r←trim x' 'r←x'");
+    apl(U"'util'⎕NS⍬ ⋄ util.trim←{⍵} ⋄ 'util.inner'⎕NS⍬");
     HWND w = open();
     ASSERT_NE(w, nullptr);
+    EXPECT_EQ(children(root()), Texts{L"util"});
     HTREEITEM util = child(root(), L"util");
+    ASSERT_NE(util, nullptr);
+    TreeView_Expand(tv(), util, TVE_EXPAND);
     TreeView_SelectItem(tv(), util);
     pump();
-    ASSERT_EQ(rows(), Texts{L"trim"});
-    ListView_SetItemState(list(), 0, LVIS_SELECTED, LVIS_SELECTED);
+    ASSERT_EQ(rows(), (Texts{L"inner", L"trim"}));
+    ListView_SetItemState(list(), 1, LVIS_SELECTED, LVIS_SELECTED);
     SendMessageW(w, WM_COMMAND, 21, 0);
     pump();
     HWND sheet = objprops_sheet(0);
