@@ -29,6 +29,7 @@
 #include "tools/explorer_win32.h"
 #include "tools/metaview.h"
 #include "tools/memberops_win32.h"
+#include "tools/objprops_win32.h"
 #include "tools/wstree.h"
 
 namespace {
@@ -550,6 +551,27 @@ TEST_F(ExplorerWindow, AfterASessionLineAutoRefreshShowsTheChange) {
     EXPECT_EQ(rows(), (Texts{L"added", L"trim"})) << "no refresh while it is off";
     SendMessageW(w, WM_COMMAND, 30, 0);   // on again: refreshed at once
     EXPECT_EQ(rows(), (Texts{L"added", L"more", L"trim"}));
+}
+
+TEST_F(ExplorerWindow, CommandTwentyOneOpensTheSelectedMembersProperties) {
+    apl(U"'util'⎕NS⍬ ⋄ util.trim←{⍵} ⋄ 'util.inner'⎕NS⍬");
+    HWND w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(children(root()), Texts{L"util"});
+    HTREEITEM util = child(root(), L"util");
+    ASSERT_NE(util, nullptr);
+    TreeView_Expand(tv(), util, TVE_EXPAND);
+    TreeView_SelectItem(tv(), util);
+    pump();
+    ASSERT_EQ(rows(), (Texts{L"inner", L"trim"}));
+    ListView_SetItemState(list(), 1, LVIS_SELECTED, LVIS_SELECTED);
+    SendMessageW(w, WM_COMMAND, 21, 0);
+    pump();
+    HWND sheet = objprops_sheet(0);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(textof(sheet), L"#.util.trim - Properties");
+    DestroyWindow(sheet);
+    EXPECT_EQ(objprops_sheet(0), nullptr);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "platform/penv.h"
 #include "reslib_win32.h"
 #include "tools/findobjwin_win32.h"
+#include "tools/objprops_win32.h"
 #include "tools/findrepl_win32.h"
 #include "tools/memberops_win32.h"
 
@@ -331,6 +332,26 @@ TEST_F(FindObjectsWindow, TheColumnCommandsShowAndHideColumns) {
     SendMessageW(findobj_window, WM_COMMAND, 503, 0);   // list view: no columns to offer
     EXPECT_EQ(menu(), (Items{{L"(none)", false}}));
     SendMessageW(findobj_window, WM_COMMAND, 504, 0);
+}
+
+TEST_F(FindObjectsWindow, CommandTwentyOneOpensTheSelectedResultsProperties) {
+    run(U"'ns'⎕NS⍬ ⋄ ns.found←1");
+    open();
+    settext(FOW_NAMED, L"found");
+    findnow();
+    ASSERT_EQ(column(FOCOL_NAME), V{L"found"});
+    SendMessageW(findobj_window, WM_COMMAND, 21, 0);
+    EXPECT_EQ(objprops_sheet(0), nullptr) << "no row selected: nothing opens";
+    HWND list = GetDlgItem(findobj_window, FOW_RESULTS);
+    ListView_SetItemState(list, 0, LVIS_SELECTED, LVIS_SELECTED);
+    SendMessageW(findobj_window, WM_COMMAND, 21, 0);
+    HWND sheet = objprops_sheet(0);
+    ASSERT_NE(sheet, nullptr);
+    wchar_t t[64] = {};
+    GetWindowTextW(sheet, t, 64);
+    EXPECT_EQ(std::wstring(t), L"#.ns.found - Properties");
+    DestroyWindow(sheet);
+    EXPECT_EQ(objprops_sheet(0), nullptr);
 }
 
 }  // namespace

@@ -202,37 +202,6 @@ void monalloc(UW rows) {
     protdrop(&node);
 }
 
-void quadmonitor() {
-    W l = reg(REG_LEFT).pocket;
-    if (!setmarks(2)) {
-        if (!l) {
-            slotrelease(&reg(REG_RESULT).pocket);
-            reg(REG_RESULT).pocket = A(getmatrix(ET_INT32, 0, 5));
-        }
-        return;
-    }
-    if (l) {
-        // The counts start again from zero.
-        monalloc(pocketcount(P(reg(REG_LEFT).pocket)));
-        if (!resultwanted()) slotrelease(&reg(REG_RESULT).pocket);
-        return;
-    }
-    UW rows = pocketcount(P(reg(REG_RESULT).pocket));
-    W* z = getmatrix(ET_INT32, rows, 5);
-    int32_t* d = static_cast<int32_t*>(pdata(z));
-    const int32_t* lines = static_cast<const int32_t*>(pdata(P(reg(REG_RESULT).pocket)));
-    W t = P(symget(fnsymbol()))[FP_MONTABLE];
-    UW trows = isref(t) ? pshape(P(t))[0] : 0;
-    for (UW r = 0; r < rows; r++) {
-        d[5 * r] = lines[r];
-        for (UW c = 0; c < MONCOLS; c++)
-            d[5 * r + 1 + c] = r < trows ? int32_t(static_cast<const int64_t*>(pdata(P(t)))[r * MONCOLS + c]) : 0;
-    }
-    slotrelease(&reg(REG_RESULT).pocket);
-    reg(REG_RESULT).pocket = A(z);
-    squeeze_array(z);
-}
-
 void quadlock() {
     int want = 3;
     if (W l = reg(REG_LEFT).pocket) {
@@ -468,6 +437,37 @@ uint32_t setlines(W* fn, W first, const int32_t* m, UW k, uint32_t mask) {
 uint32_t markmask(W v) { return markable(v, 1) ? LM_STOP | LM_TRACE | LM_MONITOR : LM_STOP; }
 
 }  // namespace
+
+void quadmonitor() {
+    W l = reg(REG_LEFT).pocket;
+    if (!setmarks(2)) {
+        if (!l) {
+            slotrelease(&reg(REG_RESULT).pocket);
+            reg(REG_RESULT).pocket = A(getmatrix(ET_INT32, 0, 5));
+        }
+        return;
+    }
+    if (l) {
+        // The counts start again from zero.
+        monalloc(pocketcount(P(reg(REG_LEFT).pocket)));
+        if (!resultwanted()) slotrelease(&reg(REG_RESULT).pocket);
+        return;
+    }
+    UW rows = pocketcount(P(reg(REG_RESULT).pocket));
+    W* z = getmatrix(ET_INT32, rows, 5);
+    int32_t* d = static_cast<int32_t*>(pdata(z));
+    const int32_t* lines = static_cast<const int32_t*>(pdata(P(reg(REG_RESULT).pocket)));
+    W t = P(symget(fnsymbol()))[FP_MONTABLE];
+    UW trows = isref(t) ? pshape(P(t))[0] : 0;
+    for (UW r = 0; r < rows; r++) {
+        d[5 * r] = lines[r];
+        for (UW c = 0; c < MONCOLS; c++)
+            d[5 * r + 1 + c] = r < trows ? int32_t(static_cast<const int64_t*>(pdata(P(t)))[r * MONCOLS + c]) : 0;
+    }
+    slotrelease(&reg(REG_RESULT).pocket);
+    reg(REG_RESULT).pocket = A(z);
+    squeeze_array(z);
+}
 
 int fnlock(W* fn) { return lockof(fn); }
 

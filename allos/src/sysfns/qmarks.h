@@ -50,4 +50,7 @@ void lineflags_setline(W* fn, W line, W marks);
 // nothing.
 bool fnrefs_any(W* node, bool (*fn)(W* name, void* data), void* data);
 
+// ⎕MONITOR's handler: the arguments' registers to the result register.
+void quadmonitor();
+
 void qmarks_init();

@@ -28,6 +28,8 @@
 #include "tools/metaview.h"
 #include "tools/memberops_win32.h"
 #include "tools/findrepl_win32.h"
+#include "tools/objprops.h"
+#include "tools/objprops_win32.h"
 #include "tools/wslist.h"
 #include "tools/wstree.h"
 #include "winshell/winapp.h"
@@ -368,6 +370,16 @@ bool containercommand(HWND w, int cmd) {
             SetFocus(list);
             ListView_EditLabel(list, row);
         }
+        return true;
+    }
+    case XC_PROPS: {
+        // the selected member's Object Properties
+        const int row = ListView_GetNextItem(list, -1, LVNI_SELECTED);
+        if (row < 0 || !listpath) return true;
+        char16_t name[WSTREE_TEXTCAP], full[4 * WSTREE_TEXTCAP];
+        lv_text(list, size_t(row), name, WSTREE_TEXTCAP);
+        std::swprintf(reinterpret_cast<wchar_t*>(full), 4 * WSTREE_TEXTCAP, L"%ls.%ls", wc(listpath), wc(name));
+        objprops_dialog(explorerwindow ? explorerwindow : w, nslookup16(full, UW(len16(full))), OPP_PROPERTIES);
         return true;
     }
     case XC_SELECTALL: selectrows(list, NCM_MEMBERS); return true;

@@ -16,6 +16,7 @@
 #include "editor/jwm.h"
 #include "exec/names.h"
 #include "editor/jwmsearch.h"
+#include "exec/names.h"
 #include "format/utf.h"
 #include "state/nspath.h"
 #include "state/settings.h"
@@ -31,6 +32,8 @@
 #include "tools/memberops_win32.h"
 #include "tools/wslist.h"
 #include "winshell/winapp.h"
+#include "tools/objprops.h"
+#include "tools/objprops_win32.h"
 #include "winshell/wincells.h"
 #include "winshell/winicons.h"
 
@@ -553,6 +556,17 @@ void setscope(int scope) {
 }
 
 void finderror(void* owner, const char16_t* text) { boxshow(owner, text, u"Find Error", 0x10, 0); }
+// The selected result's Object Properties: its location and name.
+void properties() {
+    HWND list = results();
+    const int row = list ? ListView_GetNextItem(list, -1, LVNI_SELECTED) : -1;
+    if (row < 0) return;
+    wchar_t name[TEXTCAP], location[TEXTCAP], full[2 * TEXTCAP + 1];
+    itemname(list, row, name, TEXTCAP);
+    ListView_GetItemText(list, row, FOCOL_LOCATION, location, TEXTCAP);
+    std::swprintf(full, 2 * TEXTCAP + 1, L"%ls.%ls", location, name);
+    objprops_dialog(findobj_window, nslookup16(reinterpret_cast<char16_t*>(full), UW(wcslen(full))), OPP_PROPERTIES);
+}
 
 void sheetcommand(int id) {
     switch (id) {
@@ -568,6 +582,7 @@ void sheetcommand(int id) {
     case 32: selectall(id == 32); break;
     case 520:
     case 521: setscope(id == 520); break;
+    case 21: properties(); break;
     case WSLIST_LARGEICONS:
     case WSLIST_SMALLICONS:
     case WSLIST_LIST:

@@ -9,6 +9,7 @@
 #include "appshell/devmenus.h"
 #include "appshell/sesscmd.h"
 #include "controls/prompts_win32.h"
+#include "editor/jwmkeys.h"
 #include "format/utf.h"
 #include "session/sesslog.h"
 #include "session/sesstext.h"
@@ -20,6 +21,7 @@
 #include "tools/explorer_win32.h"
 #include "tools/findobjwin_win32.h"
 #include "tools/langbar_win32.h"
+#include "tools/objprops_win32.h"
 #include "tools/spyview_win32.h"
 #include "winshell/winabout.h"
 #include "winshell/winapp.h"
@@ -103,6 +105,7 @@ bool opentool(void* window, int32_t command) {
         colours_toggle(sessionform);
         return true;
     }
+    if (command == CM_OBJPROPS) return objprops_current(nullptr);
     return debugger_toolcommand(command);
 }
 
@@ -125,6 +128,7 @@ void winsesscmd_install() {
     sesscmdsvc.explorer = explorer_show;
     findobjwin_install();
     sesscmdsvc.tool = opentool;
+    jwmkeysvc.objectprops = [] { objprops_current(nullptr); };
     logsvc.statustext = sessiontextprop;
 }
 
