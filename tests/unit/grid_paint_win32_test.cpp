@@ -494,14 +494,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ImageCase{"CheckBox", U"'Button'('Style' 'Check')('Caption' 'Paid in full by the customer')", U"1 0", L"0"},
                       ImageCase{"PushButton", U"'Button'", U"'ok' 'go'", L"go"},
                       ImageCase{"Combo", U"'Combo'('Items'('one' 'two'))", U"'one' 'two'", L"two"},
-                      ImageCase{"TrackBar", U"'TrackBar'('Limits' 0 10)", U"3 9", L"9"}),
+                      ImageCase{"TrackBar", U"'TrackBar'('Limits' 0 10)", U"3 9", L"9"},
+                      ImageCase{"Spinner", U"'Spinner'('Limits' 0 10)", U"3 9", L"9"}),
     [](const ::testing::TestParamInfo<ImageCase>& i) { return std::string(i.param.name); });
 
 TEST_F(GridPaint, ATrackBarsThumbStandsAtEachCellsValue) {
     make(U"('Values'(3 1⍴0 10 5))('CellWidths' 120)");
     run(U"'F.G.E'⎕WC'TrackBar'('Limits' 0 10)");
-    run(U"'F.G'⎕WS'Input' 'F.G.E'");
-    run(U"'F.G'⎕WS'ShowInput' 1");
+    // placing the editor sets its Thumb inside this setting: ShowInput stays staged
+    run(U"'F.G'⎕WS('Input' 'F.G.E')('ShowInput' 1)");
     paint();
     COLORREF face = GetSysColor(COLOR_BTNFACE);
     RECT low = cellat(g, 1), half = cellat(g, 2);

@@ -31,6 +31,7 @@
 #include "ole/ctlid.h"
 #include "state/guard.h"
 #include "state/stack.h"
+#include "guiobj/guistage.h"
 #include "tools/colorpick_win32.h"
 #include "winshell/wincreate.h"
 #include "winshell/winnotify.h"
@@ -50,13 +51,16 @@ HWND sharedwindow(int32_t n) {
 bool within(HWND w, HWND f) { return w && f && (f == w || IsChild(w, f)); }
 
 // Property name of editor e takes the value in the relocated word v, as ⎕WS
-// would set it; a value the editor refuses leaves it as it was.
+// would set it; a value the editor refuses leaves it, and the staging of a
+// setting this one runs inside, as they were.
 void setobjprop(int32_t e, const char* name, W* v) {
+    StageSaved outer;
+    stage_save(&outer);
     ProtectedLocal list;
     protpush(&list, itemvector(1, [&](UW) {
                  return itemvector(2, [&](UW i) { return i ? si_ref(*v) : A(mkstr8(name, std::strlen(name))); });
              }));
-    guarded([&] { gui_setprops(e, &list.pocket); });
+    if (!guarded([&] { gui_setprops(e, &list.pocket); })) stage_restore(&outer);
     protdrop(&list);
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "appshell/msgbox.h"
 #include "classes/oo_core.h"
@@ -318,8 +319,12 @@ bool guiprop_messagestands(int32_t msgno) {
 }
 
 void gui_setprops(int32_t obj, W* list) {
-    ProtectedLocal stage;
+    // a setting made while another is being applied leaves that one's staging as it was
+    StageSaved outer;
+    stage_save(&outer);
+    ProtectedLocal stage, outerev;
     protpush(&stage);
+    protpush(&outerev, std::exchange(itemsof(guitable())[GT_EVSTAGE], 0));
     std::memset(propseen, 0, sizeof propseen);
     stage_for(obj);
     stage_begin(&stage.pocket);
@@ -336,7 +341,10 @@ void gui_setprops(int32_t obj, W* list) {
         grafx_parentchanged(obj);
     if (propstage.cls == GC_CLIPBOARD && clipsvc.put) clipsvc.put();
     evstage_clear();
+    itemsof(guitable())[GT_EVSTAGE] = std::exchange(outerev.pocket, 0);
+    protdrop(&outerev);
     protdrop(&stage);
+    stage_restore(&outer);
 }
 
 namespace {

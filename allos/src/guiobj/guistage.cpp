@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <iterator>
+#include <type_traits>
 #include <cstring>
 
 #include "controls/buttonedit.h"
@@ -409,6 +410,20 @@ void stage_begin(W* slot) {
     stageslot = slot;
     if (isref(*slot)) _relpref(slot);
     *slot = A(getarray(ET_NESTED, 1, NSTAGEVALS));
+}
+
+static_assert(std::is_trivially_copyable_v<PropStage>);
+
+void stage_save(StageSaved* s) {
+    s->stage = propstage;
+    std::memcpy(s->seen, propseen, sizeof propseen);
+    s->slot = stageslot;
+}
+
+void stage_restore(const StageSaved* s) {
+    propstage = s->stage;
+    std::memcpy(propseen, s->seen, sizeof propseen);
+    stageslot = s->slot;
 }
 
 W stage_item(int item) { return stageslot && isref(*stageslot) ? itemsof(P(*stageslot))[item] : 0; }

@@ -124,6 +124,16 @@ enum StageItem : int {
 // each named one is kept as a named reference.
 void imagelists_stage(W* val, UW most = 3);
 void stage_begin(W* slot);
+// The staging of a property setting that another runs inside (placing a cell
+// editor sets its value while the grid's own ⎕WS is being applied), kept and
+// put back so that the outer setting keeps the values it staged.
+struct StageSaved {
+    PropStage stage;
+    uint8_t seen[NGUIPROPS];
+    W* slot;
+};
+void stage_save(StageSaved* s);
+void stage_restore(const StageSaved* s);
 // The item's value (borrowed), or 0.
 W stage_item(int item);
 // Take the item out (its reference moves to the caller).
