@@ -29,9 +29,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "ole/ctlid.h"
-#include "state/guard.h"
 #include "state/stack.h"
-#include "guiobj/guistage.h"
 #include "tools/colorpick_win32.h"
 #include "winshell/wincreate.h"
 #include "winshell/winnotify.h"
@@ -51,16 +49,14 @@ HWND sharedwindow(int32_t n) {
 bool within(HWND w, HWND f) { return w && f && (f == w || IsChild(w, f)); }
 
 // Property name of editor e takes the value in the relocated word v, as ⎕WS
-// would set it; a value the editor refuses leaves it, and the staging of a
-// setting this one runs inside, as they were.
+// would set it; a value the editor refuses leaves it, and the setting this
+// one may run inside, as they were.
 void setobjprop(int32_t e, const char* name, W* v) {
-    StageSaved outer;
-    stage_save(&outer);
     ProtectedLocal list;
     protpush(&list, itemvector(1, [&](UW) {
                  return itemvector(2, [&](UW i) { return i ? si_ref(*v) : A(mkstr8(name, std::strlen(name))); });
              }));
-    if (!guarded([&] { gui_setprops(e, &list.pocket); })) stage_restore(&outer);
+    gui_trysetprops(e, &list.pocket);
     protdrop(&list);
 }
 

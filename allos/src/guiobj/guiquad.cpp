@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <utility>
 
 #include "appshell/msgbox.h"
 #include "classes/oo_core.h"
@@ -322,9 +321,8 @@ void gui_setprops(int32_t obj, W* list) {
     // a setting made while another is being applied leaves that one's staging as it was
     StageSaved outer;
     stage_save(&outer);
-    ProtectedLocal stage, outerev;
+    ProtectedLocal stage;
     protpush(&stage);
-    protpush(&outerev, std::exchange(itemsof(guitable())[GT_EVSTAGE], 0));
     std::memset(propseen, 0, sizeof propseen);
     stage_for(obj);
     stage_begin(&stage.pocket);
@@ -340,11 +338,17 @@ void gui_setprops(int32_t obj, W* list) {
         !grafx_isdrawn(guirec(obj)))
         grafx_parentchanged(obj);
     if (propstage.cls == GC_CLIPBOARD && clipsvc.put) clipsvc.put();
-    evstage_clear();
-    itemsof(guitable())[GT_EVSTAGE] = std::exchange(outerev.pocket, 0);
-    protdrop(&outerev);
     protdrop(&stage);
     stage_restore(&outer);
+}
+
+bool gui_trysetprops(int32_t obj, W* list) {
+    // a refusal jumps past the inner setting's own restore: the outer staging is kept here
+    StageSaved outer;
+    stage_save(&outer);
+    const bool taken = guarded([&] { gui_setprops(obj, list); });
+    stage_restore(&outer);
+    return taken;
 }
 
 namespace {
