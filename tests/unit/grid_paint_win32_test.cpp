@@ -18,6 +18,7 @@
 
 #include "controls/calendar.h"
 #include "graphics/fonts_win32.h"
+#include "grid/celleditor.h"
 #include "grid/gridlayout.h"
 #include "grid/gridmodel.h"
 #include "grid/gridpaint_win32.h"
@@ -541,6 +542,17 @@ TEST_F(GridPaint, ASpinnersNumberInEachCellIsThatCellsValue) {
     const RECT nine = cellat(g, 1);
     EXPECT_EQ(GetPixel(canvas, nine.right - 4, (nine.top + nine.bottom) / 2 - 3), GetSysColor(COLOR_BTNFACE))
         << "its arrows at the right end";
+}
+
+// A cell value the Spinner refuses (text) leaves the Spinner as it was and
+// the grid's setting whole.
+TEST_F(GridPaint, ACellValueTheSpinnerRefusesLeavesTheGridsSettingWhole) {
+    make(U"('Values'(2 1⍴'abc' 4))('CellWidths' 120)");
+    run(U"'F.G.E'⎕WC'Spinner'('Limits' 0 10)('Value' 5)");
+    run(U"'F.G'⎕WS('Input' 'F.G.E')('ShowInput' 1)");
+    EXPECT_TRUE(holds(U"1≡'F.G'⎕WG'ShowInput'"));
+    EXPECT_EQ(grid_celltype(g, 0, 0), objectnamed("F.G.E")) << "the editor of the cell";
+    EXPECT_TRUE(holds(U"5≡'F.G.E'⎕WG'Value'")) << "the text is no value of it";
 }
 
 TEST_F(GridPaint, ADateTimePickerCellShowsItsDateInThePickersFormWithoutShowInput) {
