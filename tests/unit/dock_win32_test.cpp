@@ -1652,3 +1652,36 @@ TEST_F(DockPanes, AContainersSplitLayoutIsKeptOnItsObjectAndGivenBack) {
     EXPECT_EQ(SendMessageW(f, SM_COUNTNODES, 0, 0), nodes) << "the same tree again";
     keep(f, "restoredlayout", false);
 }
+namespace {
+
+// A CoolBar is a pane from the moment it is made: however its window goes,
+// by erasing its form or as the program ends, its registration goes with it.
+struct BarGoneCase {
+    const char* how;
+    void (*destroy)();
+};
+class DockPanesBarGone : public DockPanes, public testing::WithParamInterface<BarGoneCase> {};
+
+TEST_P(DockPanesBarGone, ADestroyedCoolBarLeavesNoPaneBehind) {
+    EXPECT_EQ(runquiet(U"'F'⎕WC'Form' ⋄ 'F.CB'⎕WC'CoolBar'"), 0u);
+    const int32_t bar = objectnamed("F.CB");
+    HWND w = windowof("F.CB");
+    ASSERT_NE(w, nullptr);
+    DockPane* p = dock_findkey(uint32_t(bar));
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->window, w);
+    GetParam().destroy();
+    ASSERT_FALSE(IsWindow(w));
+    EXPECT_EQ(dock_findkey(uint32_t(bar)), nullptr) << "a later object of the same number would find it";
+}
+
+INSTANTIATE_TEST_SUITE_P(, DockPanesBarGone,
+                         testing::Values(BarGoneCase{"ItsFormErased", [] { EXPECT_EQ(runquiet(U"⎕EX'F'"), 0u); }},
+                                         // as a test's end does it: the objects forgotten first
+                                         BarGoneCase{"TheProgramEnding", [] {
+                                                         gui_resettable();
+                                                         shellcleanup();
+                                                     }}),
+                         [](const testing::TestParamInfo<BarGoneCase>& i) { return std::string(i.param.how); });
+
+}  // namespace

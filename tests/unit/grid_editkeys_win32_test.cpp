@@ -18,7 +18,13 @@
 #include "grid/gridedit_win32.h"
 #include "grid/gridmodel.h"
 #include "grideditorfixture.h"
+#include "exec/apply.h"
+#include "format/fmt.h"
 #include "guiobj/guisettle.h"
+#include "memory/squeeze.h"
+#include "state/symtab.h"
+#include "sysfns/host.h"
+#include "sysfns/quaddr.h"
 
 namespace {
 
@@ -217,6 +223,61 @@ TEST_F(GridEditKeys, AGridKeyPressCallbackSeesTheKeyAndTheEditorAndMayStopIt) {
     dispatch();
     EXPECT_EQ(textof(w), L"q") << "and the editor what the grid leaves";
 }
+
+// The object names a GridKeyPress message carries, the grid's and the
+// editor's that had the key, are character vectors of the narrowest type:
+// they format, report their type and match as any other text does.
+struct KeyNameCase {
+    const char* what;
+    int item;             // its index origin 1 place in the message
+    const char32_t* name;
+};
+
+class GridEditKeysNames : public GridEditKeys, public testing::WithParamInterface<KeyNameCase> {
+protected:
+    // ⍕ and ⎕DR are not part of this workspace's functions: given while the test runs
+    void SetUp() override {
+        for (int i = 0; i < 2; i++) keptm[i] = monadic_handlers[codes[i]], keptd[i] = dyadic_handlers[codes[i]];
+        sethandler(FORMAT, formatplain, fmtwidth);
+        quaddr_init();
+        GridEditKeys::SetUp();
+    }
+    void TearDown() override {
+        GridEditKeys::TearDown();
+        for (int i = 0; i < 2; i++) monadic_handlers[codes[i]] = keptm[i], dyadic_handlers[codes[i]] = keptd[i];
+    }
+    static constexpr int FORMAT = 48, DR = 192, codes[2] = {FORMAT, DR};
+    Handler keptm[2], keptd[2];
+};
+
+TEST_P(GridEditKeysNames, AnObjectNameInTheMessageIsPlainNarrowText) {
+    const KeyNameCase& k = GetParam();
+    HWND w = editor(U"'Edit'");
+    ASSERT_NE(w, nullptr);
+    run(U"seen←⍬");
+    run(U"cb←{seen,←⊂⍵ ⋄ 1}");
+    run(U"'F.G'⎕WS'Event' 'GridKeyPress' 'cb'");
+    press(w, VK_TAB);
+    dispatch();
+    ASSERT_TRUE(holds(U"1=≢seen"));
+    // read as it is held, before ⎕DR squeezes it
+    char16_t s[] = u"seen";
+    W* node = find_symbol(s, 4, ET_WCHAR16, nullptr, nullptr);
+    ASSERT_TRUE(node && isref(node[SYM_VALUE]));
+    W* msg = P(static_cast<W*>(pdata(P(node[SYM_VALUE])))[0]);
+    W* v = P(static_cast<W*>(pdata(msg))[k.item - 1]);
+    EXPECT_EQ(ptype(v), narrowest(ptype(v), pdata(v), pocketcount(v))) << "held at its narrowest";
+    const std::u32string item = std::u32string(U"(") + char32_t(U'0' + k.item) + U"⊃⊃seen)";
+    const std::u32string name = U"'" + std::u32string(k.name) + U"'";
+    EXPECT_TRUE(holds(name + U"≡" + item));
+    EXPECT_TRUE(holds(name + U"≡⍕" + item)) << "formatted";
+    EXPECT_TRUE(holds(U"80=⎕DR " + item)) << "one-byte characters";
+    EXPECT_TRUE(holds(U"(,1)≡⍴⍴" + item));
+}
+
+INSTANTIATE_TEST_SUITE_P(, GridEditKeysNames,
+                         testing::Values(KeyNameCase{"TheGrid", 1, U"#.F.G"}, KeyNameCase{"TheEditorThatHadTheKey", 7, U"#.F.G.E"}),
+                         [](const testing::TestParamInfo<KeyNameCase>& i) { return std::string(i.param.what); });
 
 TEST_F(GridEditKeys, AGridKeyPressQueuedByAplTypesIntoTheCurrentEditor) {
     HWND w = editor(U"'Edit'");

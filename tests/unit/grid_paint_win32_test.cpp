@@ -9,6 +9,7 @@
 // ColorButton object with its colour.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 
 #include "controls/calendar.h"
 #include "graphics/fonts_win32.h"
+#include "grid/celleditor.h"
 #include "grid/gridlayout.h"
 #include "grid/gridmodel.h"
 #include "grid/gridpaint_win32.h"
@@ -480,28 +482,34 @@ TEST_P(EditorImages, StandInTheCellsInPlaceOfTheirTextsWithShowInput) {
     run(U"'F.G'⎕WS'Input' 'F.G.E'");
     paint();
     EXPECT_NE(drawn(k.text), nullptr) << "the text without ShowInput";
-    RECT cell = cellat(g, 1);
-    bool plain = inked(RECT{cell.left + 60, cell.top + 1, cell.right - 1, cell.bottom - 1}, GetSysColor(COLOR_WINDOW));
+    // the pixels inside the cell that the text leaves as background
+    const RECT cell = cellat(g, 1);
+    const COLORREF back = GetSysColor(COLOR_WINDOW);
+    std::vector<POINT> blank;
+    for (int y = cell.top + 1; y < cell.bottom - 1; y++)
+        for (int x = cell.left + 1; x < cell.right - 1; x++)
+            if (GetPixel(canvas, x, y) == back) blank.push_back({x, y});
+    ASSERT_FALSE(blank.empty());
     run(U"'F.G'⎕WS'ShowInput' 1");
     paint();
     EXPECT_EQ(drawn(k.text), nullptr) << "the image instead";
-    EXPECT_TRUE(inked(RECT{cell.left + 60, cell.top + 1, cell.right - 1, cell.bottom - 1}, GetSysColor(COLOR_WINDOW)))
-        << "the image reaches the cell's right half";
-    EXPECT_FALSE(plain) << "where the text left the background";
+    auto covered = [&](const POINT& p) { return GetPixel(canvas, p.x, p.y) != back; };
+    EXPECT_GT(std::count_if(blank.begin(), blank.end(), covered), 40) << "the image draws where the text left the background";
 }
 INSTANTIATE_TEST_SUITE_P(
     Grid, EditorImages,
     ::testing::Values(ImageCase{"CheckBox", U"'Button'('Style' 'Check')('Caption' 'Paid in full by the customer')", U"1 0", L"0"},
                       ImageCase{"PushButton", U"'Button'", U"'ok' 'go'", L"go"},
                       ImageCase{"Combo", U"'Combo'('Items'('one' 'two'))", U"'one' 'two'", L"two"},
-                      ImageCase{"TrackBar", U"'TrackBar'('Limits' 0 10)", U"3 9", L"9"}),
+                      ImageCase{"TrackBar", U"'TrackBar'('Limits' 0 10)", U"3 9", L"9"},
+                      ImageCase{"Spinner", U"'Spinner'('Limits' 0 10)", U"3 9", L"9"}),
     [](const ::testing::TestParamInfo<ImageCase>& i) { return std::string(i.param.name); });
 
 TEST_F(GridPaint, ATrackBarsThumbStandsAtEachCellsValue) {
     make(U"('Values'(3 1⍴0 10 5))('CellWidths' 120)");
     run(U"'F.G.E'⎕WC'TrackBar'('Limits' 0 10)");
-    run(U"'F.G'⎕WS'Input' 'F.G.E'");
-    run(U"'F.G'⎕WS'ShowInput' 1");
+    // placing the editor sets its Thumb inside this setting: ShowInput stays staged
+    run(U"'F.G'⎕WS('Input' 'F.G.E')('ShowInput' 1)");
     paint();
     COLORREF face = GetSysColor(COLOR_BTNFACE);
     RECT low = cellat(g, 1), half = cellat(g, 2);
@@ -511,6 +519,40 @@ TEST_F(GridPaint, ATrackBarsThumbStandsAtEachCellsValue) {
     EXPECT_NE(GetPixel(canvas, low.left + 8, y), face);
     int32_t mid = half.left + 2 + (half.right - half.left - 4 - 11) / 2 + 5;
     EXPECT_EQ(GetPixel(canvas, mid, half.top + 4), face) << "5: halfway";
+}
+
+// Placing the Spinner over each cell sets its Value from the cell while the
+// grid's own setting is applied: each image shows its cell's number, the
+// same number the same image.
+TEST_F(GridPaint, ASpinnersNumberInEachCellIsThatCellsValue) {
+    make(U"('Values'(3 1⍴3 9 3))('CellWidths' 120)");
+    run(U"'F.G.E'⎕WC'Spinner'('Limits' 0 10)");
+    run(U"'F.G'⎕WS('Input' 'F.G.E')('ShowInput' 1)");
+    EXPECT_TRUE(holds(U"1≡'F.G'⎕WG'ShowInput'"));
+    paint();
+    auto image = [&](int row) {
+        const RECT c = cellat(g, row);
+        std::vector<COLORREF> px;
+        for (int y = c.top; y < c.bottom; y++)
+            for (int x = c.left; x < c.right; x++) px.push_back(GetPixel(canvas, x, y));
+        return px;
+    };
+    EXPECT_EQ(image(0), image(2)) << "3 and 3";
+    EXPECT_NE(image(0), image(1)) << "3 and 9";
+    const RECT nine = cellat(g, 1);
+    EXPECT_EQ(GetPixel(canvas, nine.right - 4, (nine.top + nine.bottom) / 2 - 3), GetSysColor(COLOR_BTNFACE))
+        << "its arrows at the right end";
+}
+
+// A cell value the Spinner refuses (text) leaves the Spinner as it was and
+// the grid's setting whole.
+TEST_F(GridPaint, ACellValueTheSpinnerRefusesLeavesTheGridsSettingWhole) {
+    make(U"('Values'(2 1⍴'abc' 4))('CellWidths' 120)");
+    run(U"'F.G.E'⎕WC'Spinner'('Limits' 0 10)('Value' 5)");
+    run(U"'F.G'⎕WS('Input' 'F.G.E')('ShowInput' 1)");
+    EXPECT_TRUE(holds(U"1≡'F.G'⎕WG'ShowInput'"));
+    EXPECT_EQ(grid_celltype(g, 0, 0), objectnamed("F.G.E")) << "the editor of the cell";
+    EXPECT_TRUE(holds(U"5≡'F.G.E'⎕WG'Value'")) << "the text is no value of it";
 }
 
 TEST_F(GridPaint, ADateTimePickerCellShowsItsDateInThePickersFormWithoutShowInput) {

@@ -8,6 +8,9 @@
 #include "guifixture.h"
 #include "guiobj/guinow.h"
 #include "guiobj/guiqueue.h"
+#include "guiobj/guisvc.h"
+#include "memory/squeeze.h"
+#include "state/symtab.h"
 
 namespace {
 
@@ -66,5 +69,66 @@ TEST_F(GuiNow, ACallbackThatCannotRunStopsAtItsReport) {
     run(U"'#'⎕WS'Event' 'WinIniChange' 'seven'");
     EXPECT_EQ(now(), 7) << "the next one runs";
 }
+
+// The object names a message carries (its own object first, another
+// object's for a code that names one) are of the narrowest character type
+// that holds them, as every character result is.
+struct NameCase {
+    const char* what;
+    const char32_t* own;     // the Form that has the event
+    const char32_t* other;   // the Form its message names
+    uint32_t type;
+};
+
+class GuiNowNames : public GuiNow, public testing::WithParamInterface<NameCase> {
+protected:
+    void SetUp() override {
+        GuiNow::SetUp();
+        saved = guisvc;
+        guisvc.create[GC_FORM] = [](GuiCreateResult* r, int32_t n, int) { *r = gui_created(n); };
+    }
+    void TearDown() override {
+        guisvc = saved;
+        GuiNow::TearDown();
+    }
+    GuiServices saved;
+    static W* value(char16_t name) {
+        W* node = find_symbol(&name, 1, ET_WCHAR16, nullptr, nullptr);
+        return node && isref(node[SYM_VALUE]) ? P(node[SYM_VALUE]) : nullptr;
+    }
+    // The Form of that name.
+    static int32_t form(const char32_t* name) {
+        run(U"N←'#." + std::u32string(name) + U"'");
+        return gui_namedobject(value(u'N'));
+    }
+};
+
+TEST_P(GuiNowNames, AMessagesObjectNamesAreOfTheNarrowestType) {
+    const NameCase& c = GetParam();
+    const std::u32string own(c.own), other(c.other);
+    run(U"'" + own + U"'⎕WC'Form' ⋄ '" + other + U"'⎕WC'Form'");
+    run(U"⎕FX'r←keep m' 'r←1' 'M←m'");
+    run(U"'" + own + U"'⎕WS'Event' 'GotFocus' 'keep'");
+    const int32_t a = form(c.own), b = form(c.other);
+    ASSERT_TRUE(a > 1 && b > 1);
+    // the focus comes from the other Form: its name is the third item
+    int answer = 0;
+    EXPECT_EQ(caughtrun([&] { answer = gui_eventnow(40, a, b, 0, 0, 0, 0, nullptr); }), 0u);
+    EXPECT_EQ(answer, 1);
+    EXPECT_TRUE(truth(U"('#." + own + U"')('GotFocus')('#." + other + U"')≡M"));
+    W* msg = value(u'M');
+    ASSERT_TRUE(msg && pocketcount(msg) == 3);
+    for (UW i : {UW(0), UW(2)}) {
+        W* item = P(static_cast<W*>(pdata(msg))[i]);
+        EXPECT_EQ(ptype(item), c.type) << "item " << i;
+        EXPECT_EQ(ptype(item), narrowest(ptype(item), pdata(item), pocketcount(item))) << "item " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, GuiNowNames,
+                         testing::Values(NameCase{"OneByte", U"A", U"E", ET_WCHAR8},
+                                         // a name that needs two bytes keeps them
+                                         NameCase{"TwoBytes", U"A∆", U"E⍙", ET_WCHAR16}),
+                         [](const testing::TestParamInfo<NameCase>& i) { return std::string(i.param.what); });
 
 }  // namespace

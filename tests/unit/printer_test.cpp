@@ -249,8 +249,15 @@ struct FieldCase {
     int prop;
     const char32_t* reads;  // an expression of the value read back; null: the device's (none here)
 };
+// The fields of the staging as the device takes them, while the setting runs.
+PrinterFields devfields;
+
 TEST_F(Printers, TheDeviceSettingsReadBackAsGiven) {
     run(U"'P'⎕WC'Printer'");
+    printer_devset = [](int32_t, int) {
+        devfields = PrinterFields{};
+        printer_applystage(&devfields, propstage.printer);
+    };
     const FieldCase cases[] = {
         {U"P.Orientation←'landscape'", PP_ORIENTATION, U"'Landscape'"},
         {U"P.Orientation←'Portrait'", PP_ORIENTATION, U"'Portrait'"},
@@ -268,9 +275,7 @@ TEST_F(Printers, TheDeviceSettingsReadBackAsGiven) {
     };
     for (const FieldCase& c : cases) {
         run(c.line);
-        PrinterFields f{};
-        printer_applystage(&f, propstage.printer);
-        W v = printer_fieldvalue(c.prop, f);
+        W v = printer_fieldvalue(c.prop, devfields);
         ASSERT_NE(v, 0) << narrow(c.line);
         keep(v);
         EXPECT_TRUE(holds(U"(" + std::u32string(c.reads) + U")≡got")) << narrow(c.line);

@@ -29,7 +29,6 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "ole/ctlid.h"
-#include "state/guard.h"
 #include "state/stack.h"
 #include "tools/colorpick_win32.h"
 #include "winshell/wincreate.h"
@@ -50,13 +49,14 @@ HWND sharedwindow(int32_t n) {
 bool within(HWND w, HWND f) { return w && f && (f == w || IsChild(w, f)); }
 
 // Property name of editor e takes the value in the relocated word v, as ⎕WS
-// would set it; a value the editor refuses leaves it as it was.
+// would set it; a value the editor refuses leaves it, and the setting this
+// one may run inside, as they were.
 void setobjprop(int32_t e, const char* name, W* v) {
     ProtectedLocal list;
     protpush(&list, itemvector(1, [&](UW) {
                  return itemvector(2, [&](UW i) { return i ? si_ref(*v) : A(mkstr8(name, std::strlen(name))); });
              }));
-    guarded([&] { gui_setprops(e, &list.pocket); });
+    gui_trysetprops(e, &list.pocket);
     protdrop(&list);
 }
 

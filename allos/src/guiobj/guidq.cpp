@@ -686,7 +686,7 @@ void quadnq() {
         APLERR(ERR_VALUE);
     }
     if (!first) {
-        W name = gui_objnsname(obj);
+        W name = gui_msgobject(obj);
         W& slot = itemsof(P(msg.pocket))[0];
         si_drop(&slot);
         slot = name;

@@ -43,7 +43,8 @@ int gui_srdispatch();
 // record (a given message keeps its items but has its object item named
 // again).
 void gui_eventmsg(int32_t n);
-// The first item of a message for object n: its full name ('' for none).
+// The first item of a message for object n: its full name, of the narrowest
+// character type ('' for none).
 W gui_msgobject(int32_t n);
 
 // Readers of the current record's message (items numbered from 0): the

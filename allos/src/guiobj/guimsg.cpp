@@ -16,6 +16,7 @@
 #include "memory/itemvector.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "memory/squeeze.h"
 #include "state/aplerror.h"
 #include "state/stack.h"
 #include "sysfns/quadvar.h"
@@ -177,7 +178,13 @@ W codeitem(char c, UW j, int32_t n, const EventDesc& d, W value, int origin) {
 
 }  // namespace
 
-W gui_msgobject(int32_t n) { return n ? gui_objnsname(n) : A(mkstr8("", 0)); }
+W gui_msgobject(int32_t n) {
+    if (!n) return A(mkstr8("", 0));
+    // kept narrow as every character result is (the full name is built 2 bytes wide)
+    W v = gui_objnsname(n);
+    squeeze_array(P(v));
+    return v;
+}
 
 namespace {
 // The event as its message's second item: its name when the object's Event list asks for names.

@@ -318,6 +318,9 @@ bool guiprop_messagestands(int32_t msgno) {
 }
 
 void gui_setprops(int32_t obj, W* list) {
+    // a setting made while another is being applied leaves that one's staging as it was
+    StageSaved outer;
+    stage_save(&outer);
     ProtectedLocal stage;
     protpush(&stage);
     std::memset(propseen, 0, sizeof propseen);
@@ -335,8 +338,17 @@ void gui_setprops(int32_t obj, W* list) {
         !grafx_isdrawn(guirec(obj)))
         grafx_parentchanged(obj);
     if (propstage.cls == GC_CLIPBOARD && clipsvc.put) clipsvc.put();
-    evstage_clear();
     protdrop(&stage);
+    stage_restore(&outer);
+}
+
+bool gui_trysetprops(int32_t obj, W* list) {
+    // a refusal jumps past the inner setting's own restore: the outer staging is kept here
+    StageSaved outer;
+    stage_save(&outer);
+    const bool taken = guarded([&] { gui_setprops(obj, list); });
+    stage_restore(&outer);
+    return taken;
 }
 
 namespace {

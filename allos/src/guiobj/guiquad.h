@@ -23,3 +23,7 @@ bool guiprop_messagestands(int32_t msgno);
 // name/value vectors, in a slot the collector relocates) gives on object
 // obj, as ⎕WS does.
 void gui_setprops(int32_t obj, W* list);
+// gui_setprops for a setting made while another is being applied: a list
+// obj refuses leaves obj, and the staging of the setting under way, as they
+// were.  Whether obj took it.
+bool gui_trysetprops(int32_t obj, W* list);

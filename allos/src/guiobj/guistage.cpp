@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <climits>
 #include <iterator>
+#include <type_traits>
+#include <utility>
 #include <cstring>
 
 #include "controls/buttonedit.h"
@@ -409,6 +411,25 @@ void stage_begin(W* slot) {
     stageslot = slot;
     if (isref(*slot)) _relpref(slot);
     *slot = A(getarray(ET_NESTED, 1, NSTAGEVALS));
+}
+
+static_assert(std::is_trivially_copyable_v<PropStage>);
+
+void stage_save(StageSaved* s) {
+    s->stage = propstage;
+    std::memcpy(s->seen, propseen, sizeof propseen);
+    s->slot = stageslot;
+    W* t = guitable();
+    protpush(&s->events, t ? std::exchange(itemsof(t)[GT_EVSTAGE], 0) : 0);
+}
+
+void stage_restore(StageSaved* s) {
+    propstage = s->stage;
+    std::memcpy(propseen, s->seen, sizeof propseen);
+    stageslot = s->slot;
+    evstage_clear();
+    if (W* t = guitable()) itemsof(t)[GT_EVSTAGE] = std::exchange(s->events.pocket, 0);
+    protdrop(&s->events);
 }
 
 W stage_item(int item) { return stageslot && isref(*stageslot) ? itemsof(P(*stageslot))[item] : 0; }

@@ -14,6 +14,7 @@
 #include "graphics/printer.h"
 #include "guiobj/guiclass.h"
 #include "memory/acc.h"
+#include "memory/memory.h"
 #include "memory/pocket.h"
 #include "sysfns/guitables.h"
 
@@ -124,6 +125,20 @@ enum StageItem : int {
 // each named one is kept as a named reference.
 void imagelists_stage(W* val, UW most = 3);
 void stage_begin(W* slot);
+// The staging of a property setting that another runs inside (placing a cell
+// editor sets its value while the grid's own ⎕WS is being applied), kept and
+// put back so that the outer setting keeps the values it staged.  The
+// pending Event list is taken into events (pushed by stage_save, dropped by
+// stage_restore, which the protected locals pushed between must precede).
+struct StageSaved {
+    PropStage stage;
+    uint8_t seen[NGUIPROPS];
+    W* slot;
+    ProtectedLocal events;
+};
+void stage_save(StageSaved* s);
+// The staging as it was saved; the Event list the inner setting left goes.
+void stage_restore(StageSaved* s);
 // The item's value (borrowed), or 0.
 W stage_item(int item);
 // Take the item out (its reference moves to the caller).

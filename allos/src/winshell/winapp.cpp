@@ -186,9 +186,11 @@ void shellcleanup() {
     clipsuppress = true;
     interruptthread_stop();
     htmlwin_end();
-    window_prop_freeall();
+    // the windows go while their records say what they are, so that each
+    // takes its own leave (a docked pane its registration); then the rest
     if (parentwindow) DestroyWindow(parentwindow);
     parentwindow = nullptr;
+    window_prop_freeall();
     if (shellfont) DeleteObject(shellfont);
     shellfont = nullptr;
     ctlbitmaps_free();
