@@ -30,6 +30,7 @@
 #include "tools/dock_win32.h"
 #include "tools/sessmenu.h"
 #include "winshell/winapp.h"
+#include "winshell/winsesscmd.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ protected:
         WaitingThreadsWs::SetUp();
         ASSERT_NE(reslib_built(), nullptr);
         debugger_install();
+        winsesscmd_install();  // the session commands that open the windows
         dock_definepanes();
     }
     void TearDown() override {

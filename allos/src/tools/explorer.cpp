@@ -4,6 +4,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "appshell/captions.h"
 #include "exec/names.h"
@@ -24,28 +25,23 @@ int32_t explorer_lastused;
 
 namespace {
 
-size_t len16(const char16_t* s) {
-    size_t n = 0;
-    while (s[n]) n++;
-    return n;
-}
-
 // Append s (n units, or up to its 0) to the 0-ended text in out (cap units).
 void append(char16_t* out, size_t cap, const char16_t* s, size_t n = SIZE_MAX) {
-    size_t at = len16(out);
+    size_t at = std::char_traits<char16_t>::length(out);
     for (size_t i = 0; i < n && s[i] && at + 1 < cap; i++) out[at++] = s[i];
     out[at] = 0;
 }
 
 void appendascii(char16_t* out, size_t cap, const char* s) {
-    size_t at = len16(out);
+    size_t at = std::char_traits<char16_t>::length(out);
     for (; *s && at + 1 < cap; s++) out[at++] = char16_t(*s);
     out[at] = 0;
 }
 
 const char16_t* xloc;
 size_t writexloc(intptr_t, char16_t* out, size_t cap) {
-    size_t n = xloc ? len16(xloc) : 0;
+    if (!xloc) return 0;
+    size_t n = std::char_traits<char16_t>::length(xloc);
     if (n > cap) n = cap;
     std::memcpy(out, xloc, n * sizeof(char16_t));
     return n;
@@ -115,7 +111,7 @@ uint64_t explorer_freebytes() {
 }
 
 bool wsview_checkname(const char16_t* text) {
-    const size_t n = len16(text);
+    const size_t n = std::char_traits<char16_t>::length(text);
     if (n && namelen(text, ET_WCHAR16, UW(n)) == n) return true;
     namebox(u"", n ? text : u"<empty>", u" is not a valid symbol name");
     return false;
@@ -128,7 +124,7 @@ int64_t wsview_merge(const ListStore* s, void* list, const char16_t* path, int32
     *changed = false;
     optrapped([&] {
         nspush();   // before the lookup: the push may move the namespace
-        W* ns = wsitem_space(path, len16(path));
+        W* ns = wsitem_space(path, std::char_traits<char16_t>::length(path));
         if (!ns) {
             nspop();
             return;
@@ -154,7 +150,7 @@ int64_t wsview_merge(const ListStore* s, void* list, const char16_t* path, int32
                 name[len] = 0;
                 const int32_t icon = wslist_iconindex(n);
                 for (;;) {
-                    const int cmp = at < s->count(list) ? (s->text(list, at, row, WSTREE_TEXTCAP), sym_textcmp(row, UW(len16(row)), ET_WCHAR16, name)) : 1;
+                    const int cmp = at < s->count(list) ? (s->text(list, at, row, WSTREE_TEXTCAP), sym_textcmp(row, UW(std::char_traits<char16_t>::length(row)), ET_WCHAR16, name)) : 1;
                     if (cmp == 0) {
                         if (s->image(list, at) != icon) s->setimage(list, at, icon);
                         at++;
@@ -210,14 +206,14 @@ size_t firstvariable(const char16_t* name, size_t n) {
 
 int wsview_newspace(const char16_t* answer, const char16_t* base, bool (*confirm)(const char16_t* name, void* u),
                     void* u) {
-    size_t n = len16(answer);
+    size_t n = std::char_traits<char16_t>::length(answer);
     while (n && *answer == u' ') answer++, n--;
     while (n && answer[n - 1] == u' ') n--;
     if (!n) return 0;
     int done = 0;
     const uint32_t en = optrapped([&] {
         nspush();
-        if (W* ns = wsitem_space(base, len16(base))) nssetcur(ns);
+        if (W* ns = wsitem_space(base, std::char_traits<char16_t>::length(base))) nssetcur(ns);
         char16_t asked[WSTREE_TEXTCAP * 4] = {};
         W* whole = nslookup16(answer, UW(n));
         const size_t victim = whole && symclass(whole) != NC_UNDEF ? n : firstvariable(answer, n);
