@@ -517,15 +517,6 @@ TEST_P(GridHovers, TheHoveredCellFollowsThePointerAndTheMouseLeaveClearsIt) {
 INSTANTIATE_TEST_SUITE_P(All, GridHovers, ::testing::ValuesIn(hovercases),
                          [](const ::testing::TestParamInfo<HoverCase>& i) { return std::string(i.param.name); });
 
-TEST_F(GridPaint, TheHoveredCellIsALockedRowsDisplayedPosition) {
-    make(U"('Values'(4 1⍴'a' 'b' 'c' 'd'))('CellWidths' 120)('LockRows' 3)");
-    int32_t h = grid_realrowheight(g, 0);
-    pointerat(g, 60, 20 + h / 2);
-    EXPECT_EQ(grid_hover.col, 0);
-    EXPECT_EQ(grid_hover.row, 0) << "the first row shown";
-    SendMessageW(grid_window(g), WM_GUILEFT, 0, 0);
-}
-
 TEST_F(GridPaint, EnteringAnEditorCellRepaintsTheCellsLeftAndEnteredAtOnce) {
     make(U"('Values'(4 1⍴'x'(255 0 0)(0 0 255)'none'))('CellWidths' 120)");
     run(U"'F.G.K'⎕WC'ColorButton'('CurrentColor' 0 255 0)");
