@@ -5,8 +5,9 @@
 // numbers, FormatString, OverflowChar, AlignChar, width-0 columns, default
 // and given titles, a picture of a small grid; the images of editors that
 // draw themselves in the cells (ShowInput), the text colours and
-// justification cells take from their types and editors, and the
-// ColorButton object with its colour.
+// justification cells take from their types and editors, the
+// ColorButton object with its colour, and the hovered cell that follows the
+// pointer, repainting the editor images it enters and leaves.
 #include <windows.h>
 
 #include <cstdlib>
@@ -21,7 +22,9 @@
 #include "grid/gridmodel.h"
 #include "grid/gridpaint_win32.h"
 #include "grid/gridvalues.h"
+#include "grid/gridvisit.h"
 #include "tools/colorpick_win32.h"
+#include "winshell/winmouse.h"
 #include "guiwinfixture.h"
 #include "state/stack.h"
 #include "state/symtab.h"
@@ -464,6 +467,107 @@ TEST_F(GridPaint, AColorButtonEditorShowsEachCellsColourInItsSwatch) {
     paint();
     EXPECT_NE(GetPixel(canvas, blue.left + 15, mid), RGB(0, 0, 255)) << "without ShowInput no image";
     EXPECT_NE(drawn(L"none"), nullptr) << "but the text";
+}
+
+// The pointer moved over the grid's window to (x, y), no button down.
+void pointerat(int32_t g, int x, int y) { SendMessageW(grid_window(g), WM_MOUSEMOVE, 0, MAKELPARAM(x, y)); }
+// A spot of a colour no cell paints, drawn straight on the grid's window.
+constexpr COLORREF SPOT = RGB(1, 2, 3);
+void spot(HWND w, int x, int y) {
+    HDC dc = GetDC(w);
+    SetPixel(dc, x, y, SPOT);
+    ReleaseDC(w, dc);
+}
+COLORREF screenpixel(HWND w, int x, int y) {
+    HDC dc = GetDC(w);
+    COLORREF c = GetPixel(dc, x, y);
+    ReleaseDC(w, dc);
+    return c;
+}
+
+struct HoverCase {
+    const char* name;
+    int x, y;                // client point, in a grid of 4 rows, one column 120 wide
+    int64_t col, row;        // the hovered displayed cell (-1 -1: none)
+};
+const HoverCase hovercases[] = {
+    {"OverACell", 60, 0, 0, 1},
+    {"OverTheFirstCell", 60, -1, 0, 0},
+    {"OverAColumnTitle", 60, 10, -1, -1},
+    {"OverARowTitle", 10, 0, -1, -1},
+    {"PastTheLastColumn", 300, 0, -1, -1},
+};
+class GridHovers : public GridPaint, public ::testing::WithParamInterface<HoverCase> {};
+
+TEST_P(GridHovers, TheHoveredCellFollowsThePointerAndTheMouseLeaveClearsIt) {
+    const HoverCase& k = GetParam();
+    make(U"('Values'(4 1⍴'a' 'b' 'c' 'd'))('CellWidths' 120)");
+    int32_t h = grid_realrowheight(g, 0);
+    // y 0 and -1 stand for the middle of row 1 and of row 0
+    int y = k.y == 0 ? 20 + h + h / 2 : k.y == -1 ? 20 + h / 2 : k.y;
+    pointerat(g, k.x, y);
+    EXPECT_EQ(grid_hover.grid, k.col < 0 ? 0 : g);
+    EXPECT_EQ(grid_hover.col, k.col);
+    EXPECT_EQ(grid_hover.row, k.row);
+    SendMessageW(grid_window(g), WM_GUILEFT, 0, 0);
+    EXPECT_EQ(grid_hover.grid, 0) << "the pointer left the window";
+    EXPECT_EQ(grid_hover.col, -1);
+    EXPECT_EQ(grid_hover.row, -1);
+}
+INSTANTIATE_TEST_SUITE_P(All, GridHovers, ::testing::ValuesIn(hovercases),
+                         [](const ::testing::TestParamInfo<HoverCase>& i) { return std::string(i.param.name); });
+
+TEST_F(GridPaint, EnteringAnEditorCellRepaintsTheCellsLeftAndEnteredAtOnce) {
+    make(U"('Values'(4 1⍴'x'(255 0 0)(0 0 255)'none'))('CellWidths' 120)");
+    run(U"'F.G.K'⎕WC'ColorButton'('CurrentColor' 0 255 0)");
+    ASSERT_NE(windowof("F.G.K"), nullptr);
+    run(U"'F.G'⎕WS('Input' 'F.G.K')('ShowInput' 1)");
+    HWND w = grid_window(g);
+    UpdateWindow(w);
+    RECT red = cellat(g, 1), blue = cellat(g, 2);
+    int sx = red.left + 15, ry = (red.top + red.bottom) / 2, by = (blue.top + blue.bottom) / 2;
+    if (screenpixel(w, sx, ry) != RGB(255, 0, 0)) GTEST_SKIP() << "the window's pixels cannot be read back";
+    spot(w, sx, ry);
+    spot(w, sx, by);
+    pointerat(g, 60, ry);
+    EXPECT_EQ(screenpixel(w, sx, ry), RGB(255, 0, 0)) << "the cell entered painted again at once";
+    EXPECT_EQ(screenpixel(w, sx, by), SPOT) << "another cell left alone";
+    spot(w, sx, ry);
+    pointerat(g, 60, by);
+    EXPECT_EQ(screenpixel(w, sx, by), RGB(0, 0, 255)) << "the cell entered";
+    EXPECT_EQ(screenpixel(w, sx, ry), RGB(255, 0, 0)) << "and the cell left";
+    // leaving the window takes the highlight away: the cell is invalidated
+    ValidateRect(w, nullptr);
+    SendMessageW(w, WM_GUILEFT, 0, 0);
+    RECT due;
+    ASSERT_TRUE(GetUpdateRect(w, &due, FALSE)) << "the hovered cell to be painted again";
+    EXPECT_LE(due.left, sx);
+    EXPECT_GT(due.right, sx);
+    EXPECT_LE(due.top, by);
+    EXPECT_GT(due.bottom, by);
+    EXPECT_GT(due.top, ry) << "only the cell that was hovered";
+}
+
+TEST_F(GridPaint, HoveringACellWithoutAnEditorImageInvalidatesNothing) {
+    make(U"('Values'(4 1⍴'a' 'b' 'c' 'd'))('CellWidths' 120)");
+    HWND w = grid_window(g);
+    UpdateWindow(w);
+    RECT b = cellat(g, 1);
+    pointerat(g, 60, (b.top + b.bottom) / 2);
+    EXPECT_EQ(grid_hover.row, 1);
+    RECT due;
+    EXPECT_FALSE(GetUpdateRect(w, &due, FALSE)) << "a text cell looks no different hot";
+    SendMessageW(w, WM_GUILEFT, 0, 0);
+    EXPECT_FALSE(GetUpdateRect(w, &due, FALSE));
+}
+
+TEST_F(GridPaint, TheHoveredCellOfADestroyedGridIsForgotten) {
+    make(U"('Values'(4 1⍴'a' 'b' 'c' 'd'))('CellWidths' 120)");
+    RECT b = cellat(g, 1);
+    pointerat(g, 60, (b.top + b.bottom) / 2);
+    ASSERT_EQ(grid_hover.grid, g);
+    run(U"⎕EX'F.G'");
+    EXPECT_EQ(grid_hover.grid, 0) << "no later grid paints it hot";
 }
 
 struct ImageCase {
