@@ -471,20 +471,11 @@ TEST_F(GridPaint, AColorButtonEditorShowsEachCellsColourInItsSwatch) {
 
 // The pointer moved over the grid's window to (x, y), no button down.
 void pointerat(int32_t g, int x, int y) { SendMessageW(grid_window(g), WM_MOUSEMOVE, 0, MAKELPARAM(x, y)); }
-// A spot of a colour no cell paints, drawn straight on the grid's window.
-constexpr COLORREF SPOT = RGB(1, 2, 3);
-void spot(HWND w, int x, int y) {
-    HDC dc = GetDC(w);
-    SetPixel(dc, x, y, SPOT);
-    ReleaseDC(w, dc);
+// The pointer left the grid's window for no window of the program.
+void pointerleft(int32_t g) {
+    MouseCrossing c{grid_window(g), nullptr, 0};
+    SendMessageW(c.window, WM_GUILEFT, 0, reinterpret_cast<LPARAM>(&c));
 }
-COLORREF screenpixel(HWND w, int x, int y) {
-    HDC dc = GetDC(w);
-    COLORREF c = GetPixel(dc, x, y);
-    ReleaseDC(w, dc);
-    return c;
-}
-
 struct HoverCase {
     const char* name;
     int x, y;                // client point, in a grid of 4 rows, one column 120 wide
@@ -509,7 +500,7 @@ TEST_P(GridHovers, TheHoveredCellFollowsThePointerAndTheMouseLeaveClearsIt) {
     EXPECT_EQ(grid_hover.grid, k.col < 0 ? 0 : g);
     EXPECT_EQ(grid_hover.col, k.col);
     EXPECT_EQ(grid_hover.row, k.row);
-    SendMessageW(grid_window(g), WM_GUILEFT, 0, 0);
+    pointerleft(g);
     EXPECT_EQ(grid_hover.grid, 0) << "the pointer left the window";
     EXPECT_EQ(grid_hover.col, -1);
     EXPECT_EQ(grid_hover.row, -1);
@@ -517,39 +508,65 @@ TEST_P(GridHovers, TheHoveredCellFollowsThePointerAndTheMouseLeaveClearsIt) {
 INSTANTIATE_TEST_SUITE_P(All, GridHovers, ::testing::ValuesIn(hovercases),
                          [](const ::testing::TestParamInfo<HoverCase>& i) { return std::string(i.param.name); });
 
+// The update rectangles of the paints a window gets while watched, caught in
+// front of its own procedure (put back when the watch ends).
+std::vector<RECT> paints;
+WNDPROC watchedproc;
+LRESULT CALLBACK paintcatcher(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    RECT r;
+    if (m == WM_PAINT && GetUpdateRect(w, &r, FALSE)) paints.push_back(r);
+    return CallWindowProcW(watchedproc, w, m, wp, lp);
+}
+struct PaintWatch {
+    HWND w;
+    explicit PaintWatch(HWND window) : w(window) {
+        paints.clear();
+        watchedproc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(paintcatcher)));
+    }
+    ~PaintWatch() { SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(watchedproc)); }
+};
+bool inside(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+
 TEST_F(GridPaint, EnteringAnEditorCellRepaintsTheCellsLeftAndEnteredAtOnce) {
     make(U"('Values'(4 1⍴'x'(255 0 0)(0 0 255)'none'))('CellWidths' 120)");
     run(U"'F.G.K'⎕WC'ColorButton'('CurrentColor' 0 255 0)");
     ASSERT_NE(windowof("F.G.K"), nullptr);
     run(U"'F.G'⎕WS('Input' 'F.G.K')('ShowInput' 1)");
+    showform("F");
     HWND w = grid_window(g);
     UpdateWindow(w);
     RECT red = cellat(g, 1), blue = cellat(g, 2);
     int sx = red.left + 15, ry = (red.top + red.bottom) / 2, by = (blue.top + blue.bottom) / 2;
-    if (screenpixel(w, sx, ry) != RGB(255, 0, 0)) GTEST_SKIP() << "the window's pixels cannot be read back";
-    spot(w, sx, ry);
-    spot(w, sx, by);
-    pointerat(g, 60, ry);
-    EXPECT_EQ(screenpixel(w, sx, ry), RGB(255, 0, 0)) << "the cell entered painted again at once";
-    EXPECT_EQ(screenpixel(w, sx, by), SPOT) << "another cell left alone";
-    spot(w, sx, ry);
-    pointerat(g, 60, by);
-    EXPECT_EQ(screenpixel(w, sx, by), RGB(0, 0, 255)) << "the cell entered";
-    EXPECT_EQ(screenpixel(w, sx, ry), RGB(255, 0, 0)) << "and the cell left";
-    // leaving the window takes the highlight away: the cell is invalidated
-    ValidateRect(w, nullptr);
-    SendMessageW(w, WM_GUILEFT, 0, 0);
-    RECT due;
-    ASSERT_TRUE(GetUpdateRect(w, &due, FALSE)) << "the hovered cell to be painted again";
-    EXPECT_LE(due.left, sx);
-    EXPECT_GT(due.right, sx);
-    EXPECT_LE(due.top, by);
-    EXPECT_GT(due.bottom, by);
-    EXPECT_GT(due.top, ry) << "only the cell that was hovered";
+    {
+        PaintWatch watch(w);
+        pointerat(g, 60, ry);
+        ASSERT_EQ(paints.size(), 1u) << "the cell entered painted again at once";
+        EXPECT_TRUE(inside(paints[0], sx, ry));
+        EXPECT_FALSE(inside(paints[0], sx, by)) << "another cell left alone";
+        paints.clear();
+        pointerat(g, 60, ry + 1);
+        EXPECT_TRUE(paints.empty()) << "a move within the cell paints nothing";
+        pointerat(g, 60, by);
+        ASSERT_EQ(paints.size(), 1u);
+        EXPECT_TRUE(inside(paints[0], sx, by)) << "the cell entered";
+        EXPECT_TRUE(inside(paints[0], sx, ry)) << "and the cell left";
+        paints.clear();
+        // leaving the window takes the highlight away: the cell is invalidated
+        ValidateRect(w, nullptr);
+        pointerleft(g);
+        EXPECT_TRUE(paints.empty()) << "painted later, with the window's other paints";
+    }
+    HRGN due = CreateRectRgn(0, 0, 0, 0);
+    GetUpdateRgn(w, due, FALSE);
+    EXPECT_TRUE(PtInRegion(due, sx, by)) << "the hovered cell to be painted again";
+    EXPECT_FALSE(PtInRegion(due, sx, ry)) << "only the cell that was hovered";
+    DeleteObject(due);
 }
 
 TEST_F(GridPaint, HoveringACellWithoutAnEditorImageInvalidatesNothing) {
     make(U"('Values'(4 1⍴'a' 'b' 'c' 'd'))('CellWidths' 120)");
+    showform("F");
     HWND w = grid_window(g);
     UpdateWindow(w);
     RECT b = cellat(g, 1);
@@ -557,7 +574,7 @@ TEST_F(GridPaint, HoveringACellWithoutAnEditorImageInvalidatesNothing) {
     EXPECT_EQ(grid_hover.row, 1);
     RECT due;
     EXPECT_FALSE(GetUpdateRect(w, &due, FALSE)) << "a text cell looks no different hot";
-    SendMessageW(w, WM_GUILEFT, 0, 0);
+    pointerleft(g);
     EXPECT_FALSE(GetUpdateRect(w, &due, FALSE));
 }
 
