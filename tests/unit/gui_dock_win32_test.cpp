@@ -431,6 +431,34 @@ TEST_F(DockContainers, ASubFormWithDockChildrenIsAContainerToo) {
     EXPECT_EQ(accepts(sub, "F"), -1);
 }
 
+TEST_F(DockContainers, ATabControlTakesWhatItsDockChildrenNameAsPagesInItsPageArea) {
+    run(U"'W.T'⎕WC'TabControl'('Posn' 10 10)('Size' 200 300)('DockChildren' 'F')");
+    HWND tab = windowof("W.T");
+    ShowWindow(tab, SW_SHOWNA);
+    EXPECT_NE(window_prop_get(tab, WP_DOCKCONTAINER), 0) << "a container from its making";
+    EXPECT_EQ(accepts(tab, "F"), 1);
+    EXPECT_EQ(accepts(tab, "G"), -1) << "what its DockChildren do not name";
+    RECT page;
+    GetWindowRect(tab, &page);
+    SendMessageW(tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&page));
+    DockPlacement pl{};
+    pl.cursor = POINT{(page.left + page.right) / 2, (page.top + page.bottom) / 2};
+    EXPECT_EQ(SendMessageW(tab, DM_PREVIEW, WPARAM(pane), LPARAM(&pl)), 1);
+    EXPECT_EQ(text(pl.rect), text(page)) << "the preview is the page area";
+    // dragged there, from where it covers none of W, and let go: a page with its tab
+    run(U"'F'⎕WS'Posn' 450 600");
+    RECT start;
+    GetWindowRect(pane, &start);
+    SetCursorPos(start.left + 30, start.top + 8);
+    dragto = {pl.cursor, pane};
+    SetTimer(nullptr, 0, 20, moveandrelease);
+    EXPECT_EQ(caughtrun([&] { dock_drag(pane, uint32_t(objectnamed("F")), -1); }), 0u);
+    ASSERT_TRUE(holds(U"'SubForm'≡" + type("W.T.F")));
+    EXPECT_EQ(GetParent(windowof("W.T.F")), tab);
+    EXPECT_TRUE(holds(U"'Pinned'≡W.T.FTab.Caption")) << "its tab has its caption";
+    EXPECT_EQ(int(SendMessageW(tab, TCM_GETITEMCOUNT, 0, 0)), 1);
+}
+
 TEST_F(DockContainers, ADragDocksWhatTheListNamesAndNotWhatItDoesNot) {
     struct {
         const char* form;
