@@ -2,6 +2,8 @@
 // arrow and separator.
 #include "tools/colorpick.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -47,6 +49,18 @@ TEST(ColorPick, ListsAreReplacedByCopiesOrTheirDefaults) {
     ASSERT_NE(colorpick_setlist(r, 1, nullptr, 0), nullptr);
     EXPECT_EQ(r->customcount, 16);
     EXPECT_EQ(r->custom[3], 0u);
+    colorpick_free(r);
+}
+
+TEST(ColorPick, AShortCustomListStillHoldsTheColourDialogsSixteen) {
+    ColorPick* r = colorpick_new(0);
+    std::fill(r->custom, r->custom + 16, 0xABCDEFu);
+    uint32_t two[2] = {0x0000FF, 0x00FF00};
+    ASSERT_NE(colorpick_setlist(r, 1, two, 2), nullptr);
+    EXPECT_EQ(r->customcount, 2) << "the count given";
+    EXPECT_EQ(r->custom[1], 0x00FF00u);
+    // the dialog writes all 16: the rest is there, black
+    for (int i = 2; i < 16; i++) EXPECT_EQ(r->custom[i], 0u) << i;
     colorpick_free(r);
 }
 

@@ -5,8 +5,9 @@
 // numbers, FormatString, OverflowChar, AlignChar, width-0 columns, default
 // and given titles, a picture of a small grid; the images of editors that
 // draw themselves in the cells (ShowInput), the text colours and
-// justification cells take from their types and editors, and the
-// ColorButton object with its colour.
+// justification cells take from their types and editors, the
+// ColorButton object with its colour, and the hovered cell that follows the
+// pointer, repainting the editor images it enters and leaves.
 #include <windows.h>
 
 #include <algorithm>
@@ -23,7 +24,9 @@
 #include "grid/gridmodel.h"
 #include "grid/gridpaint_win32.h"
 #include "grid/gridvalues.h"
+#include "grid/gridvisit.h"
 #include "tools/colorpick_win32.h"
+#include "winshell/winmouse.h"
 #include "guiwinfixture.h"
 #include "state/stack.h"
 #include "state/symtab.h"
@@ -466,6 +469,124 @@ TEST_F(GridPaint, AColorButtonEditorShowsEachCellsColourInItsSwatch) {
     paint();
     EXPECT_NE(GetPixel(canvas, blue.left + 15, mid), RGB(0, 0, 255)) << "without ShowInput no image";
     EXPECT_NE(drawn(L"none"), nullptr) << "but the text";
+}
+
+// The pointer moved over the grid's window to (x, y), no button down.
+void pointerat(int32_t g, int x, int y) { SendMessageW(grid_window(g), WM_MOUSEMOVE, 0, MAKELPARAM(x, y)); }
+// The pointer left the grid's window for no window of the program.
+void pointerleft(int32_t g) {
+    MouseCrossing c{grid_window(g), nullptr, 0};
+    SendMessageW(c.window, WM_GUILEFT, 0, reinterpret_cast<LPARAM>(&c));
+}
+struct HoverCase {
+    const char* name;
+    int x, y;                // client point, in a grid of 4 rows, one column 120 wide
+    int64_t col, row;        // the hovered displayed cell (-1 -1: none)
+};
+const HoverCase hovercases[] = {
+    {"OverACell", 60, 0, 0, 1},
+    {"OverTheFirstCell", 60, -1, 0, 0},
+    {"OverAColumnTitle", 60, 10, -1, -1},
+    {"OverARowTitle", 10, 0, -1, -1},
+    {"PastTheLastColumn", 300, 0, -1, -1},
+};
+class GridHovers : public GridPaint, public ::testing::WithParamInterface<HoverCase> {};
+
+TEST_P(GridHovers, TheHoveredCellFollowsThePointerAndTheMouseLeaveClearsIt) {
+    const HoverCase& k = GetParam();
+    make(U"('Values'(4 1⍴'a' 'b' 'c' 'd'))('CellWidths' 120)");
+    int32_t h = grid_realrowheight(g, 0);
+    // y 0 and -1 stand for the middle of row 1 and of row 0
+    int y = k.y == 0 ? 20 + h + h / 2 : k.y == -1 ? 20 + h / 2 : k.y;
+    pointerat(g, k.x, y);
+    EXPECT_EQ(grid_hover.grid, k.col < 0 ? 0 : g);
+    EXPECT_EQ(grid_hover.col, k.col);
+    EXPECT_EQ(grid_hover.row, k.row);
+    pointerleft(g);
+    EXPECT_EQ(grid_hover.grid, 0) << "the pointer left the window";
+    EXPECT_EQ(grid_hover.col, -1);
+    EXPECT_EQ(grid_hover.row, -1);
+}
+INSTANTIATE_TEST_SUITE_P(All, GridHovers, ::testing::ValuesIn(hovercases),
+                         [](const ::testing::TestParamInfo<HoverCase>& i) { return std::string(i.param.name); });
+
+// The update rectangles of the paints a window gets while watched, caught in
+// front of its own procedure (put back when the watch ends).
+std::vector<RECT> paints;
+WNDPROC watchedproc;
+LRESULT CALLBACK paintcatcher(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    RECT r;
+    if (m == WM_PAINT && GetUpdateRect(w, &r, FALSE)) paints.push_back(r);
+    return CallWindowProcW(watchedproc, w, m, wp, lp);
+}
+struct PaintWatch {
+    HWND w;
+    explicit PaintWatch(HWND window) : w(window) {
+        paints.clear();
+        watchedproc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(paintcatcher)));
+    }
+    ~PaintWatch() { SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(watchedproc)); }
+};
+bool inside(const RECT& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+
+TEST_F(GridPaint, EnteringAnEditorCellRepaintsTheCellsLeftAndEnteredAtOnce) {
+    make(U"('Values'(4 1⍴'x'(255 0 0)(0 0 255)'none'))('CellWidths' 120)");
+    run(U"'F.G.K'⎕WC'ColorButton'('CurrentColor' 0 255 0)");
+    ASSERT_NE(windowof("F.G.K"), nullptr);
+    run(U"'F.G'⎕WS('Input' 'F.G.K')('ShowInput' 1)");
+    showform("F");
+    HWND w = grid_window(g);
+    UpdateWindow(w);
+    RECT red = cellat(g, 1), blue = cellat(g, 2);
+    int sx = red.left + 15, ry = (red.top + red.bottom) / 2, by = (blue.top + blue.bottom) / 2;
+    {
+        PaintWatch watch(w);
+        pointerat(g, 60, ry);
+        ASSERT_EQ(paints.size(), 1u) << "the cell entered painted again at once";
+        EXPECT_TRUE(inside(paints[0], sx, ry));
+        EXPECT_FALSE(inside(paints[0], sx, by)) << "another cell left alone";
+        paints.clear();
+        pointerat(g, 60, ry + 1);
+        EXPECT_TRUE(paints.empty()) << "a move within the cell paints nothing";
+        pointerat(g, 60, by);
+        ASSERT_EQ(paints.size(), 1u);
+        EXPECT_TRUE(inside(paints[0], sx, by)) << "the cell entered";
+        EXPECT_TRUE(inside(paints[0], sx, ry)) << "and the cell left";
+        paints.clear();
+        // leaving the window takes the highlight away: the cell is invalidated
+        ValidateRect(w, nullptr);
+        pointerleft(g);
+        EXPECT_TRUE(paints.empty()) << "painted later, with the window's other paints";
+    }
+    HRGN due = CreateRectRgn(0, 0, 0, 0);
+    GetUpdateRgn(w, due, FALSE);
+    EXPECT_TRUE(PtInRegion(due, sx, by)) << "the hovered cell to be painted again";
+    EXPECT_FALSE(PtInRegion(due, sx, ry)) << "only the cell that was hovered";
+    DeleteObject(due);
+}
+
+TEST_F(GridPaint, HoveringACellWithoutAnEditorImageInvalidatesNothing) {
+    make(U"('Values'(4 1⍴'a' 'b' 'c' 'd'))('CellWidths' 120)");
+    showform("F");
+    HWND w = grid_window(g);
+    UpdateWindow(w);
+    RECT b = cellat(g, 1);
+    pointerat(g, 60, (b.top + b.bottom) / 2);
+    EXPECT_EQ(grid_hover.row, 1);
+    RECT due;
+    EXPECT_FALSE(GetUpdateRect(w, &due, FALSE)) << "a text cell looks no different hot";
+    pointerleft(g);
+    EXPECT_FALSE(GetUpdateRect(w, &due, FALSE));
+}
+
+TEST_F(GridPaint, TheHoveredCellOfADestroyedGridIsForgotten) {
+    make(U"('Values'(4 1⍴'a' 'b' 'c' 'd'))('CellWidths' 120)");
+    RECT b = cellat(g, 1);
+    pointerat(g, 60, (b.top + b.bottom) / 2);
+    ASSERT_EQ(grid_hover.grid, g);
+    run(U"⎕EX'F.G'");
+    EXPECT_EQ(grid_hover.grid, 0) << "no later grid paints it hot";
 }
 
 struct ImageCase {

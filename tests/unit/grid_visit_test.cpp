@@ -339,4 +339,39 @@ TEST_F(GridVisit, RowTitlesFollowTheirLockedRows) {
     EXPECT_EQ(grid_titlefrompoint(g, 25, 12, false), -1) << "right of the strip";
 }
 
+// The real cells a visit of the whole grid marks hovered, as "col row" each.
+std::vector<std::string> hovered(int32_t g) {
+    std::vector<std::string> seen;
+    CellPainter p{[](void* ctx, int32_t, const CellVisit* v) {
+                      if (v->hovered)
+                          static_cast<std::vector<std::string>*>(ctx)->push_back(std::to_string(v->col) + " " +
+                                                                                  std::to_string(v->row));
+                  },
+                  nullptr, &seen};
+    CellRect all{0, 0, 200, 100};
+    grid_forcells(g, &all, &p);
+    return seen;
+}
+
+TEST_F(GridVisit, OnlyTheHoveredCellOfItsOwnGridIsVisitedAsHovered) {
+    setslot(GSL_VALUES, U"3 2⍴0");
+    grid_hover = GridHover{g, 1, 2};
+    EXPECT_EQ(hovered(g), std::vector<std::string>{"1 2"});
+    grid_hover = GridHover{g + 1, 1, 2};
+    EXPECT_TRUE(hovered(g).empty()) << "another grid's hovered cell";
+    grid_hover = GridHover{0, -1, -1};
+    EXPECT_TRUE(hovered(g).empty()) << "none hovered";
+}
+
+TEST_F(GridVisit, TheHoveredCellIsADisplayedPositionSoALockedRowCarriesItsRealIndex) {
+    setslot(GSL_VALUES, U"3 2⍴0");
+    // real row 2 shown first
+    grid_lockline(g, 2, 0, false);
+    grid_hover = GridHover{g, 0, 0};
+    EXPECT_EQ(hovered(g), std::vector<std::string>{"0 2"});
+    grid_hover = GridHover{g, 0, 1};
+    EXPECT_EQ(hovered(g), std::vector<std::string>{"0 0"});
+    grid_hover = GridHover{0, -1, -1};
+}
+
 }  // namespace

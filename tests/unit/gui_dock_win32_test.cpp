@@ -12,6 +12,7 @@
 
 #include <commctrl.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,12 @@
 
 #include "exec/defn.h"
 #include "guiobj/guidock.h"
+#include "guiobj/guiplace.h"
 #include "controls/coolbar_win32.h"
+#include "controls/toolbar_win32.h"
 #include "guiobj/guidock_win32.h"
 #include "guiwinfixture.h"
+#include "winshell/winformproc.h"
 #include "winshell/winprops.h"
 
 namespace {
@@ -427,6 +431,34 @@ TEST_F(DockContainers, ASubFormWithDockChildrenIsAContainerToo) {
     EXPECT_EQ(accepts(sub, "F"), -1);
 }
 
+TEST_F(DockContainers, ATabControlTakesWhatItsDockChildrenNameAsPagesInItsPageArea) {
+    run(U"'W.T'⎕WC'TabControl'('Posn' 10 10)('Size' 200 300)('DockChildren' 'F')");
+    HWND tab = windowof("W.T");
+    ShowWindow(tab, SW_SHOWNA);
+    EXPECT_NE(window_prop_get(tab, WP_DOCKCONTAINER), 0) << "a container from its making";
+    EXPECT_EQ(accepts(tab, "F"), 1);
+    EXPECT_EQ(accepts(tab, "G"), -1) << "what its DockChildren do not name";
+    RECT page;
+    GetWindowRect(tab, &page);
+    SendMessageW(tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&page));
+    DockPlacement pl{};
+    pl.cursor = POINT{(page.left + page.right) / 2, (page.top + page.bottom) / 2};
+    EXPECT_EQ(SendMessageW(tab, DM_PREVIEW, WPARAM(pane), LPARAM(&pl)), 1);
+    EXPECT_EQ(text(pl.rect), text(page)) << "the preview is the page area";
+    // dragged there, from where it covers none of W, and let go: a page with its tab
+    run(U"'F'⎕WS'Posn' 450 600");
+    RECT start;
+    GetWindowRect(pane, &start);
+    SetCursorPos(start.left + 30, start.top + 8);
+    dragto = {pl.cursor, pane};
+    SetTimer(nullptr, 0, 20, moveandrelease);
+    EXPECT_EQ(caughtrun([&] { dock_drag(pane, uint32_t(objectnamed("F")), -1); }), 0u);
+    ASSERT_TRUE(holds(U"'SubForm'≡" + type("W.T.F")));
+    EXPECT_EQ(GetParent(windowof("W.T.F")), tab);
+    EXPECT_TRUE(holds(U"'Pinned'≡W.T.FTab.Caption")) << "its tab has its caption";
+    EXPECT_EQ(int(SendMessageW(tab, TCM_GETITEMCOUNT, 0, 0)), 1);
+}
+
 TEST_F(DockContainers, ADragDocksWhatTheListNamesAndNotWhatItDoesNot) {
     struct {
         const char* form;
@@ -505,10 +537,12 @@ protected:
         return r;
     }
     // The framework's completion of a dock of object n let go on band index i: the window it gives.
-    HWND dropon(int32_t n, int i) {
+    HWND dropon(int32_t n, int i) { return dropat(n, onband(i), bandrect(i)); }
+    // ... let go with the pointer at the screen point at.
+    HWND dropat(int32_t n, POINT at, RECT rect = RECT{0, 0, 150, 30}) {
         DockPlacement pl{};
-        pl.cursor = onband(i);
-        pl.rect = bandrect(i);
+        pl.cursor = at;
+        pl.rect = rect;
         DockCreateParams p{};
         p.width = 150, p.height = 30;
         p.parent = bar;
@@ -558,6 +592,56 @@ TEST_F(CoolBarDocking, ADockableBandIsDraggedByItsGripOrCaptionOnly) {
     EXPECT_TRUE(elsewhere) << "and the bands have more than that";
 }
 
+TEST_F(CoolBarDocking, ADragMayStartOnAnyBandsGripOrCaptionButNotWithCtrlDown) {
+    auto maystart = [&](POINT at) { return SendMessageW(bar, PM_TOOLDRAGPOINT, 0, MAKELPARAM(at.x, at.y)); };
+    bool grip = false, elsewhere = false;
+    for (int i = 0; i < 2; i++) {
+        RECT r = bandrect(i);
+        for (int x = r.left; x < r.right; x += 2) {
+            POINT at{x, (r.top + r.bottom) / 2};
+            RBHITTESTINFO h{};
+            h.pt = at;
+            ScreenToClient(bar, &h.pt);
+            if (SendMessageW(bar, RB_HITTEST, 0, reinterpret_cast<LPARAM>(&h)) != i) continue;
+            bool handle = h.flags & (RBHT_CAPTION | RBHT_GRABBER);
+            EXPECT_EQ(maystart(at), handle ? 1 : -1) << "band " << i << " at " << x << ", Dockable or not";
+            grip = grip || (handle && i == 1);
+            elsewhere = elsewhere || !handle;
+        }
+    }
+    EXPECT_TRUE(grip && elsewhere) << "B2 has a grip or caption, and the bands more than that";
+    EXPECT_EQ(maystart(POINT{-5000, -5000}), -1) << "off the bar";
+    RECT r = bandrect(1);
+    POINT on{r.left + 4, (r.top + r.bottom) / 2};
+    ASSERT_EQ(maystart(on), 1);
+    BYTE keys[256], held[256];
+    ASSERT_TRUE(GetKeyboardState(keys));
+    std::memcpy(held, keys, sizeof held);
+    held[VK_CONTROL] = 0x80;
+    SetKeyboardState(held);
+    LRESULT withctrl = maystart(on);
+    SetKeyboardState(keys);
+    EXPECT_EQ(withctrl, -1) << "Ctrl held";
+}
+
+TEST_F(CoolBarDocking, TheBarKeepsItsFloatingPlacementInItsObject) {
+    DockPlacement pl{};
+    EXPECT_EQ(SendMessageW(bar, PM_PLACEMENT, 0, LPARAM(&pl)), 1);
+    RECT none{100, 100, 800, 500};
+    EXPECT_TRUE(EqualRect(&pl.rect, &none)) << "none saved yet";
+    EXPECT_EQ(SendMessageW(bar, PM_PLACEMENT, 0, 0), 0) << "no record";
+    EXPECT_EQ(SendMessageW(bar, PM_SAVEPLACEMENT, 0, 0), 1);
+    pl = DockPlacement{};
+    SendMessageW(bar, PM_PLACEMENT, 0, LPARAM(&pl));
+    EXPECT_TRUE(EqualRect(&pl.rect, &none)) << "a window inside a Form has no placement of its own to keep";
+    int32_t kept[4] = {30, 40, 330, 240};
+    ASSERT_TRUE(gui_storeplacement(objectnamed("W.C"), 0, kept, 0));
+    pl = DockPlacement{};
+    EXPECT_EQ(SendMessageW(bar, PM_PLACEMENT, 0, LPARAM(&pl)), 1);
+    RECT want{30, 40, 330, 240};
+    EXPECT_TRUE(EqualRect(&pl.rect, &want)) << "the one kept";
+}
+
 TEST_F(CoolBarDocking, TheOutlineIsTheBandsAndADragStartAsksItsDockStart) {
     RECT r{};
     EXPECT_EQ(SendMessageW(bar, DM_DRAGOUTLINE, WPARAM(b2), reinterpret_cast<LPARAM>(&r)), 1);
@@ -594,12 +678,38 @@ TEST_F(CoolBarDocking, DockMoveOverTheBarOffersTheBandUnderThePointer) {
     EXPECT_EQ(a, -1) << "refused";
 }
 
-TEST_F(CoolBarDocking, AFormDroppedOnTheBarBecomesItsLastBand) {
-    ASSERT_NE(dropon(objectnamed("F"), 1), HWND(-1));
-    ASSERT_TRUE(holds(U"'CoolBand'≡" + type("W.C.F")));
-    EXPECT_EQ(bands(), (std::vector<int32_t>{b1, b2, objectnamed("W.C.F")}));
-    EXPECT_TRUE(holds(U"(⎕WN'W.C')≡'W.C.B1' 'W.C.B2' 'W.C.F'"));
-    EXPECT_EQ(GetParent(windowof("W.C.F.B")), bar) << "its children are the band's";
+TEST_F(CoolBarDocking, AFormDroppedOnABandGoesInFrontOfItAndElsewhereLast) {
+    struct Drop {
+        const char* where;
+        int on;  // the band index let go on, -1 off the bands
+        std::vector<int> order;  // the bands after it: 0 B1, 1 B2, 2 F
+        const char32_t* names;
+    };
+    const Drop drops[] = {
+        {"on the first band", 0, {2, 0, 1}, U"'W.C.F' 'W.C.B1' 'W.C.B2'"},
+        {"on the second band", 1, {0, 2, 1}, U"'W.C.B1' 'W.C.F' 'W.C.B2'"},
+        {"off the bands", -1, {0, 1, 2}, U"'W.C.B1' 'W.C.B2' 'W.C.F'"},
+    };
+    int32_t form = objectnamed("F");
+    for (const Drop& d : drops) {
+        HWND made = d.on >= 0 ? dropon(form, d.on) : dropat(form, POINT{-5000, -5000});
+        ASSERT_NE(made, HWND(-1)) << d.where;
+        ASSERT_TRUE(holds(U"'CoolBand'≡" + type("W.C.F"))) << d.where;
+        int32_t ids[] = {b1, b2, objectnamed("W.C.F")};
+        std::vector<int32_t> want;
+        for (int i : d.order) want.push_back(ids[i]);
+        EXPECT_EQ(bands(), want) << d.where;
+        EXPECT_TRUE(holds(U"(⎕WN'W.C')≡" + std::u32string(d.names))) << d.where << ": the children follow the bands";
+        EXPECT_EQ(GetParent(windowof("W.C.F.B")), bar) << d.where << ": its children are the band's";
+        // undocked into the bar's Form for the next drop
+        DockCreateParams p{};
+        p.x = 50, p.y = 50, p.width = 150, p.height = 100;
+        p.context = -1;
+        made = nullptr;
+        EXPECT_EQ(caughtrun([&] { made = gui_dockdone(uint32_t(objectnamed("W.C.F")), &p); }), 0u);
+        ASSERT_NE(made, HWND(-1)) << d.where;
+        ASSERT_EQ(objectnamed("W.F"), form) << d.where << ": the Form again";
+    }
 }
 
 TEST_F(CoolBarDocking, ABandDraggedOutFloatsInTheBarsFormAndComesBackWithItsNumber) {
@@ -615,10 +725,10 @@ TEST_F(CoolBarDocking, ABandDraggedOutFloatsInTheBarsFormAndComesBackWithItsNumb
     EXPECT_EQ(r.left, away.x);
     EXPECT_EQ(r.top, away.y);
     EXPECT_TRUE(holds(U"'One'≡W.B1.Caption"));
-    // dropped on the bar it is a band again under its old number
+    // dropped on the bar it is a band again under its old number, in front of the band there
     ASSERT_NE(dropon(form, 0), HWND(-1));
     EXPECT_EQ(objectnamed("W.C.B1"), b1);
-    EXPECT_EQ(bands(), (std::vector<int32_t>{b2, b1}));
+    EXPECT_EQ(bands(), (std::vector<int32_t>{b1, b2}));
 }
 
 TEST_F(CoolBarDocking, ABandLetGoOverItsOwnBarTakesThePlaceOfTheBandThere) {

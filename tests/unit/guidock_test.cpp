@@ -56,10 +56,11 @@ protected:
         return "other";
     }
     // Dock object n into host (undock: the Root) as the framework would.
-    static int32_t move(int32_t n, int32_t host, bool docking) {
+    // A band goes in at band index at.
+    static int32_t move(int32_t n, int32_t host, bool docking, int32_t at = -1) {
         int32_t k = -2;
         PixRect r{10, 20, 110, 70}, ref{0, 0, 400, 300};
-        EXPECT_EQ(caughtrun([&] { k = gui_dockmove(n, host, docking, docking ? 2 : 0, r, ref); }), 0u);
+        EXPECT_EQ(caughtrun([&] { k = gui_dockmove(n, host, docking, docking ? 2 : 0, r, ref, at); }), 0u);
         return k;
     }
     // Event ev of f over the CoolBar with drop d, run as a window procedure runs it: the answer.
@@ -184,6 +185,18 @@ TEST_F(Docking, AFormDockedIntoACoolBarIsACoolBandAndUndockedItsOldNumberComesBa
     EXPECT_TRUE(truth(U"0=('F'⎕WG 'Docked')"));
     EXPECT_EQ(objectnamed("F.B") != 0 && guiparent(objectnamed("F.B")) == f, true);
     EXPECT_EQ(move(f, c, true), band) << "docking again reuses the CoolBand";
+}
+
+TEST_F(Docking, ADockedBandTakesTheIndexItIsDroppedAtAndAnotherBarsIndexIsNone) {
+    int32_t band = move(f, c, true, 1);
+    ASSERT_GT(band, 0);
+    EXPECT_EQ(recget<int32_t>(guirec(band), CB_INDEX), 1) << "in front of the bar's second band";
+    EXPECT_EQ(move(band, 1, false), f);
+    EXPECT_EQ(move(f, c, true, 0), band) << "the twin again";
+    EXPECT_EQ(recget<int32_t>(guirec(band), CB_INDEX), 0) << "where it is dropped now, not where it was";
+    run(U"'W.D'⎕WC'CoolBar'");
+    EXPECT_EQ(move(band, objectnamed("W.D"), true), band) << "a band into another bar stays a band";
+    EXPECT_EQ(recget<int32_t>(guirec(band), CB_INDEX), CB_NOINDEX) << "its index was the other bar's";
 }
 
 TEST_F(Docking, WhatChangedWhileDockedIsWhatTheFormShowsUndocked) {

@@ -68,7 +68,8 @@ TEST(GuiTables, PropvalidHoldsTheByteValuesInTheirCounts) {
     std::vector<int> count(256);
     for (int p = 0; p < NGUIPROPS; p++)
         for (int c = 0; c < NGUICLASSES; c++) count[propvalid(p, c)]++;
-    EXPECT_EQ(count[11], 1952);
+    // the published table, and the DockChildren a TabControl takes as a docking container
+    EXPECT_EQ(count[11], 1953);
     EXPECT_EQ(count[2], 445);
     EXPECT_EQ(count[27], 158);
     EXPECT_EQ(count[15], 59);

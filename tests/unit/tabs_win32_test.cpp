@@ -676,7 +676,7 @@ TEST_F(TabWindows, DockAreaOnlyForItsOwnThread) {
     EXPECT_GE(own.area.left, win.left);
     EXPECT_GT(own.area.top, win.top);
     EXPECT_LE(own.area.right, win.right);
-    EXPECT_EQ(SendMessageW(control, 3124, objectnamed("F.T.A"), 0), 0);
+    EXPECT_EQ(SendMessageW(control, 3124, objectnamed("F.T.A"), 0), -1) << "its DockChildren name nothing";
     DockRequest other{7, {1, 2, 3, 4}};
     std::pair<HWND, DockRequest*> arg{control, &other};
     HANDLE t = CreateThread(nullptr, 0, askfromanotherthread, &arg, 0, nullptr);

@@ -418,7 +418,7 @@ void drawcombocell(HDC dc, const RECT* r, const CellButton& b) {
     celltext(dc, b.caption, text, DT_LEFT);
 }
 
-int drawspincell(HWND w, HDC dc, const RECT* r, int32_t n, const wchar_t* text, int pressed) {
+int drawspincell(HWND w, HDC dc, const RECT* r, int32_t n, const wchar_t* text, int pressed, bool hot) {
     const uint8_t* rec = guirec_try(n);
     bool left = rec && rec[RB_ALIGN] == 2;
     int bw = GetSystemMetrics(SM_CXVSCROLL);
@@ -429,7 +429,8 @@ int drawspincell(HWND w, HDC dc, const RECT* r, int32_t n, const wchar_t* text, 
     for (int half = 0; half < 2; half++) {
         RECT h{buttons.left, half ? mid : buttons.top, buttons.right, half ? buttons.bottom : mid};
         if (theme) {
-            DrawThemeBackground(theme, dc, half ? 2 : 1, pressed == half + 1 ? 2 : 1, &h, nullptr);
+            // spin states: 1 normal, 2 hot, 3 pressed
+            DrawThemeBackground(theme, dc, half ? 2 : 1, pressed == half + 1 ? 3 : hot ? 2 : 1, &h, nullptr);
             continue;
         }
         drawframe3d(dc, &h, pressed == half + 1);

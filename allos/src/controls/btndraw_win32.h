@@ -53,5 +53,6 @@ void drawcellbutton(HDC dc, const RECT* r, const CellButton& b);
 // The drop-down button at the right of a cell and the cell's text beside it.
 void drawcombocell(HDC dc, const RECT* r, const CellButton& b);
 // Two half-height spin buttons beside the text (at the left when the grid's
-// Align is Left): the text's left edge.
-int drawspincell(HWND w, HDC dc, const RECT* r, int32_t n, const wchar_t* text, int pressed);
+// Align is Left): the text's left edge.  pressed: the half held down (1 up,
+// 2 down, 0 none); hot: the pointer over the cell (themed faces show it).
+int drawspincell(HWND w, HDC dc, const RECT* r, int32_t n, const wchar_t* text, int pressed, bool hot = false);

@@ -17,11 +17,13 @@
 #include "guiobj/coords.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guilayout.h"
+#include "guiobj/guiplace.h"
 #include "guiobj/guitable.h"
 #include "graphics/imageobjs_win32.h"
 #include "graphics/picture_win32.h"
 #include "winshell/wincontrols.h"
 #include "winshell/winctlproc.h"
+#include "winshell/winformproc.h"
 #include "guiobj/guidock.h"
 #include "guiobj/guidock_win32.h"
 #include "tools/dock_win32.h"
@@ -515,6 +517,19 @@ bool dockmessage(HWND w, UINT m, WPARAM wp, LPARAM lp, LRESULT* res) {
         *res = drags ? 1 : -1;
         return true;
     }
+    case PM_TOOLDRAGPOINT: {
+        // a drag may start on a band's caption or gripper, not while Ctrl is down
+        UINT hit = 0;
+        bool handle = coolbar_bandat(w, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}, &hit) && (hit & (RBHT_CAPTION | RBHT_GRABBER));
+        *res = handle && GetKeyState(VK_CONTROL) >= 0 ? 1 : -1;
+        return true;
+    }
+    case PM_SAVEPLACEMENT: *res = gui_savewinplacement(bar, w, 0); return true;
+    case PM_PLACEMENT:
+        // saved or not, the record holds the placement to float at
+        placementinto(bar, lp);
+        *res = lp && privatemessageallowed();
+        return true;
     // no split layout to keep or give back (its bands are its layout), never closed, no caption
     case DM_RESTORELAYOUT:
     case DM_SAVEPLACE:

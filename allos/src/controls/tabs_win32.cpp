@@ -14,6 +14,7 @@
 #include "graphics/fonts_win32.h"
 #include "graphics/imageobjs_win32.h"
 #include "guiobj/guiclass.h"
+#include "guiobj/guidock_win32.h"
 #include "guiobj/guilayout.h"
 #include "guiobj/guiqueue.h"
 #include "guiobj/guistage.h"
@@ -22,6 +23,7 @@
 #include "guiobj/guitable.h"
 #include "guiobj/tablinks.h"
 #include "ole/ctlid.h"
+#include "tools/dock_win32.h"
 #include "winshell/winapp.h"
 #include "winshell/winbars.h"
 #include "winshell/wincontrols.h"
@@ -271,17 +273,13 @@ LRESULT setcursel(int32_t n, HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base)
     return k;
 }
 
-// The docking requests a dock host asks of a TabControl: whether a dragged
-// object may dock here, and the page area in screen coordinates.
-constexpr UINT PM_DOCKHERE = 3124, PM_DOCKAREA = 3125;
-
-// The page area for a docking request: the rectangle after the request's
-// leading int.  It travels by pointer: only from this thread's own calls.
+// The page area, in screen coordinates, as the preview of a docking move.
+// Its placement travels by pointer: only from this thread's own calls.
 LRESULT dockarea(HWND w, LPARAM lp) {
-    if (!lp || !privatemessageallowed()) return 0;
-    auto* r = reinterpret_cast<RECT*>(reinterpret_cast<int32_t*>(lp) + 1);
-    GetWindowRect(w, r);
-    SendMessageW(w, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(r));
+    auto* pl = reinterpret_cast<DockPlacement*>(lp);
+    if (!pl || !privatemessageallowed()) return 0;
+    GetWindowRect(w, &pl->rect);
+    SendMessageW(w, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&pl->rect));
     return 1;
 }
 
@@ -607,6 +605,8 @@ void tabcontrol_created(int32_t n, HWND w) {
     if (ctl) SendMessageW(w, TCM_SETEXTENDEDSTYLE, 0, ctl);
     settabsize(n);
     tabimages(n);
+    // a container of pages from its making, whose dropped objects it places itself
+    colourbox_subclass(w, 0, 0, nullptr, nullptr, 5);
 }
 
 bool tabcontrol_applystyle(int32_t n, int prop) {
@@ -651,9 +651,9 @@ LRESULT tabcontrol_proc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
     case TCM_SETCURSEL:
         if (n) return setcursel(n, w, m, wp, lp, base);
         break;
-    // the pages' colour boxes that take docked windows are not made here: nothing docks
-    case PM_DOCKHERE: return 0;
-    case PM_DOCKAREA: return dockarea(w, lp);
+    // what its DockChildren name docks as a page, in the page area
+    case DM_ACCEPTS: return gui_dockaccepts(w, wp, lp);
+    case DM_PREVIEW: return dockarea(w, lp);
     case WM_COMMAND:
     case WM_MENUCOMMAND:
         // the pages' commands are their form's

@@ -134,6 +134,8 @@ void grid_painteditorcell(void* ctx, int32_t n, const CellVisit* v) {
     W* value = isref(held.pocket) ? P(held.pocket) : nullptr;
     auto* chars = reinterpret_cast<const wchar_t*>(text.text);
     RECT r = asrect(v->rect);
+    // a hovered cell is drawn hot only while no selection drag holds the left button
+    bool hot = v->hovered && GetKeyState(VK_LBUTTON) >= 0;
     switch (cls) {
     case GC_BUTTON: {
         OffsetRect(&r, 1, 1);
@@ -149,7 +151,7 @@ void grid_painteditorcell(void* ctx, int32_t n, const CellVisit* v) {
         drawcombocell(dc, &r, CellButton{n, 0, 0, 0, 0, chars});
         break;
     case GC_TRACKBAR: drawtrackcell(dc, r, e, info.state); break;
-    case GC_SPINNER: drawspincell(grid_window(n), dc, &r, n, chars, 0); break;
+    case GC_SPINNER: drawspincell(grid_window(n), dc, &r, n, chars, 0, hot); break;
     case GC_OCXCONTROL:
     case GC_NETCONTROL: {
         PixRect p{r.left + 1, r.top + 1, r.right + 1, r.bottom + 1};
@@ -164,7 +166,7 @@ void grid_painteditorcell(void* ctx, int32_t n, const CellVisit* v) {
         COLORREF c = grid_cellcolour(n, v->col, v->row, cell) ? grid_cellrgb(cell, COLOR_WINDOW)
                                                              : pick ? COLORREF(pick->colour) : 0;
         OffsetRect(&r, 1, 1);
-        if (w) colorpick_draw(dc, w, ODA_DRAWENTIRE, &r, c, false);
+        if (w) colorpick_draw(dc, w, ODA_DRAWENTIRE, &r, c, hot);
         break;
     }
     case GC_DATETIMEPICKER: {
@@ -329,6 +331,30 @@ void grid_invalidate(int32_t n, const PixRect* r) {
 
 void grid_update(int32_t n) {
     if (HWND w = win_ofobject(n)) UpdateWindow(w);
+}
+
+bool grid_invalidateinput(int32_t n, int64_t c, int64_t r) {
+    int64_t x, y;
+    if (c < 0 || r < 0 || !grid_showinput(n, c, r) || !grid_realcellxy(n, c, r, &x, &y)) return false;
+    PixRect p{int32_t(x - 1), int32_t(y - 1), int32_t(x + grid_realcolwidth(n, c)), int32_t(y + grid_realrowheight(n, r))};
+    grid_invalidate(n, &p);
+    return true;
+}
+
+void grid_sethover(int32_t n, int64_t c, int64_t r) {
+    GridHover old = grid_hover;
+    if (c < 0 || r < 0) n = 0, c = r = -1;
+    if (old.grid == n && old.col == c && old.row == r) return;
+    grid_hover = GridHover{n, c, r};
+    // the cells by their real indices, as they are invalidated
+    auto refresh = [](int32_t g, int64_t col, int64_t row) {
+        if (!g || col < 0) return false;
+        grid_toreal(g, &col, true);
+        grid_toreal(g, &row, false);
+        return grid_invalidateinput(g, col, row);
+    };
+    bool changed = refresh(old.grid, old.col, old.row);
+    if (refresh(n, c, r) || (n && changed)) grid_update(n);
 }
 
 bool grid_ownbcol(int32_t n, COLORREF* c) { return cellcolour(guirec(n) + WR_BCOL, c); }

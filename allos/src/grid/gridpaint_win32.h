@@ -46,6 +46,12 @@ HWND grid_window(int32_t n);
 // window.  The scrolling, the selection and the clipboard repaint through these.
 void grid_invalidate(int32_t n, const PixRect* r);
 void grid_update(int32_t n);
+// Real cell (c, r) invalidated when ShowInput draws its editor's image there
+// (only those cells look different hot) and it lies in view: whether it was.
+bool grid_invalidateinput(int32_t n, int64_t c, int64_t r);
+// The hovered cell made grid n's displayed cell (c, r), or none (-1 -1):
+// the cells it leaves and enters repainted, at once when it enters one.
+void grid_sethover(int32_t n, int64_t c, int64_t r);
 // The grid object's own background colour (its BCol, not the cells'): whether it has one.
 bool grid_ownbcol(int32_t n, COLORREF* c);
 // The background outside the cells: the grid's own, else the first BCol, else COLOR_WINDOW.

@@ -261,6 +261,8 @@ void grid_resetalignwidth(int32_t n, int64_t c) {
             for (int64_t k = c < 0 ? 0 : c; k < a.cols && (c < 0 || k == c); k++) a.widths[k] = UNMEASURED;
 }
 
+GridHover grid_hover{0, -1, -1};
+
 int64_t grid_forcells(int32_t n, const CellRect* update, const CellPainter* p) {
     int64_t rows, cols;
     grid_shape(n, &rows, &cols);
@@ -281,6 +283,7 @@ int64_t grid_forcells(int32_t n, const CellRect* update, const CellPainter* p) {
             continue;
         }
         CellVisit v{c, 0, {}, false, -1};
+        bool hovercol = grid_hover.grid == n && grid_hover.col == c;
         grid_toreal(n, &v.col, true);
         if (p->column) p->column(p->ctx, n, v.col, &v.left, &v.alignwidth);
         int32_t colline = grid_linewidth(n, v.col, true);
@@ -288,6 +291,7 @@ int64_t grid_forcells(int32_t n, const CellRect* update, const CellPainter* p) {
             int32_t h = grid_rowheight(n, r);
             if (h == 0) continue;
             v.row = r;
+            v.hovered = hovercol && grid_hover.row == r;
             grid_toreal(n, &v.row, false);
             if (grid_paintrect(&v.rect, int32_t(x), int32_t(y), w, h, colline, grid_linewidth(n, v.row, false))) {
                 p->cell(p->ctx, n, &v);

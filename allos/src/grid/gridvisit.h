@@ -59,13 +59,23 @@ void grid_resetalignwidth(int32_t n, int64_t c);
 
 // A visible cell as its painter gets it: real indices, the paint rectangle
 // (the cell less its grid lines, grid_paintrect), the column's alignment and
-// AlignChar width.
+// AlignChar width, and whether it is the hovered cell (hot once its painter
+// finds the left button up).
 struct CellVisit {
     int64_t col, row;
     CellRect rect;
     bool left;
     int32_t alignwidth;
+    bool hovered = false;
 };
+// The hovered cell: the one grid's displayed cell under the pointer (grid 0,
+// -1 -1 when none).  Kept by the grid window's mouse moves; one for the
+// process, with its grid so that another grid never paints it hot.
+struct GridHover {
+    int32_t grid;
+    int64_t col, row;
+};
+extern GridHover grid_hover;
 struct CellPainter {
     void (*cell)(void* ctx, int32_t n, const CellVisit* v);
     // a visited column's left-aligned flag and AlignChar width (null: not

@@ -30,6 +30,7 @@
 #include "grid/gridselect.h"
 #include "grid/gridtrack_win32.h"
 #include "grid/gridtree.h"
+#include "grid/gridvisit.h"
 #include "grid/gridwindow.h"
 #include "grid/objimage_win32.h"
 #include "guiobj/guiclass.h"
@@ -264,6 +265,18 @@ bool leftpress(int32_t n, WPARAM wp, int32_t x, int32_t y) {
     return false;
 }
 
+// The hovered cell follows the pointer: the displayed cell under (x, y), or
+// none over a title, the corner or past the last line.
+void hovermove(int32_t n, int32_t x, int32_t y) {
+    int64_t c, r;
+    if (!grid_cellfrompoint(n, x, y, &c, &r) || c < 0 || r < 0) c = r = -1;
+    else {
+        grid_todisplay(n, &c, true);
+        grid_todisplay(n, &r, false);
+    }
+    grid_sethover(n, c, r);
+}
+
 // The pointer moved with the left button held after a press on the grid:
 // the newest range stretched to the cell under it, scrolling at the edges,
 // and the timer started that goes on doing so while the pointer rests.
@@ -403,6 +416,8 @@ LRESULT CALLBACK grid_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         if (auto e = reinterpret_cast<HWND>(window_prop_get(w, GWK_EDITWINDOW))) DestroyWindow(e);
         if (GetCapture() == w) ReleaseCapture();
         grid_stopdragtimer(w);
+        // no later paint of another grid may take this one's hovered cell
+        if (grid_hover.grid == n) grid_hover = GridHover{0, -1, -1};
         // the painters' long texts are held for the next paint of any grid
         grid_textbuf(0);
         break;
@@ -497,9 +512,11 @@ LRESULT CALLBACK grid_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         int32_t x = GET_X_LPARAM(lp), y = GET_Y_LPARAM(lp);
         bool pressed = window_prop_get(w, GWK_PRESS) == intptr_t(WM_LBUTTONDOWN) ||
                        GetCapture() == w;
-        if ((wp & MK_LBUTTON) && pressed && dragselect(n, w, x, y)) break;
-        grid_mouseevent(n, EV_CELLOVER, m, mousekeys(wp), x, y);
-        if (!wp) comment_hovercheck(n, x, y);
+        if (!((wp & MK_LBUTTON) && pressed && dragselect(n, w, x, y))) {
+            grid_mouseevent(n, EV_CELLOVER, m, mousekeys(wp), x, y);
+            if (!wp) comment_hovercheck(n, x, y);
+        }
+        hovermove(n, x, y);
         break;
     }
     case WM_LBUTTONUP:
@@ -600,7 +617,10 @@ LRESULT CALLBACK grid_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         auto* procs = reinterpret_cast<GridTrackProcs*>(lp) + (m == GWM_TRACKBLOCK);
         return starttracking(w, m, wp, procs, lp);
     }
-    case WM_GUILEFT: grid_titlehover(n, w); break;
+    case WM_GUILEFT:
+        grid_titlehover(n, w);
+        grid_sethover(n, -1, -1);
+        break;
     case GWM_ISGRID: return 1;
     case GWM_TITLES: grid_invalidatetitles(n, int(wp & 0xFF)); return 0;
     case GWM_TITLESSOON:

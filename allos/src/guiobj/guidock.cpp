@@ -618,7 +618,7 @@ int32_t gui_docktab(int32_t n, int32_t host) {
     return tab;
 }
 
-int32_t gui_dockmove(int32_t n, int32_t host, bool docking, int32_t edge, const PixRect& r, const PixRect& ref) {
+int32_t gui_dockmove(int32_t n, int32_t host, bool docking, int32_t edge, const PixRect& r, const PixRect& ref, int32_t at) {
     if (guirec_class(n) == GC_TOOLCONTROL || !guiobj_at(host)) return -1;
     W* ns0 = nsof(n);
     if (ns0 && nametaken(ns0, host)) return -1;
@@ -648,6 +648,8 @@ int32_t gui_dockmove(int32_t n, int32_t host, bool docking, int32_t edge, const 
     if (isref(ns.pocket)) movename(&ns.pocket, host);
     protdrop(&ns);
     uint8_t* rec = guirec(k);
+    // an Index a band brought from another bar is none in this one
+    if (cls == GC_COOLBAND) recset<int32_t>(rec, CB_INDEX, at < 0 ? CB_NOINDEX : at);
     if (rec[RB_KIND] == SK_WINDOW) {
         setflags2(rec, DK_DOCKED | DK_EDGE, (docking ? DK_DOCKED : 0) | (uint32_t(edge) & DK_EDGE) | DK_REBUILDING);
         PosnSize ps;

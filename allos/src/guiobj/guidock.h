@@ -124,10 +124,11 @@ void gui_numbertwins(W* obj);
 int gui_dockclass(int32_t host);
 // Move object n under host (1 for the Root) as the class that gives, at
 // rectangle r (pixels in the host's client area ref): made again with its
-// children, its name in the host's namespace, DockEnd posted.  The number
-// now in use, or -1 when it cannot move there (a name of the host's is
-// taken, a ToolControl).
-int32_t gui_dockmove(int32_t n, int32_t host, bool docking, int32_t edge, const PixRect& r, const PixRect& ref);
+// children, its name in the host's namespace, DockEnd posted.  A CoolBand
+// goes in at band index at of its CoolBar (-1: after the bands there).  The
+// number now in use, or -1 when it cannot move there (a name of the host's
+// is taken, a ToolControl).
+int32_t gui_dockmove(int32_t n, int32_t host, bool docking, int32_t edge, const PixRect& r, const PixRect& ref, int32_t at);
 // A new TabButton of TabControl host for docked object n, captioned with
 // n's caption and linked to it: its number, 0 when it cannot be made.
 int32_t gui_docktab(int32_t n, int32_t host);

@@ -83,6 +83,7 @@ HWND gui_dockdone(uint32_t key, const DockCreateParams* p) {
     HWND hw = p->parent;
     DockPlacement* pl = p->placement;
     DockPlacement local{};
+    local.cursor = p->cursor;
     if (!pl) pl = &local;
     bool docking = hw != nullptr;
     // an undock that does not go to the Root stays in the host's parent window
@@ -119,7 +120,12 @@ HWND gui_dockdone(uint32_t key, const DockCreateParams* p) {
     // an error (no room) stops here: the framework's caller is the system's
     int32_t k = -1;
     PixRect ref{0, 0, area.right - area.left, area.bottom - area.top};
-    bool moved = guarded([&] { k = gui_dockmove(n, host, docking && d.edge != -1, d.edge, r, ref); }) && k >= 0;
+    // a band goes in front of the band it is let go on, after them all when none is there
+    bool intobar = docking && d.edge != -1 && guirec_class(host) == GC_COOLBAR;
+    int32_t on = intobar ? coolbar_bandat(hw, pl->cursor, nullptr) : 0;
+    int32_t at = on ? coolband_index(hw, on) : -1;
+    bool moved = guarded([&] { k = gui_dockmove(n, host, docking && d.edge != -1, d.edge, r, ref, at); }) && k >= 0;
+    if (moved && intobar) coolbar_reorder(host);
     HWND w = moved ? win_ofobject(k) : nullptr;
     if (moved && !w) w = win_containerwindow(k);
     // a new window without a record of its own takes the old one, which then goes with it

@@ -27,6 +27,7 @@
 #include "guiobj/guidock.h"
 #include "guiobj/guicreate.h"
 #include "guiobj/guievents.h"
+#include "guiobj/colorlist.h"
 #include "guiobj/guinames.h"
 #include "guiobj/guistage.h"
 #include "guiobj/guisvc.h"
@@ -304,6 +305,8 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_PAGEWIDTH:
         return A(mkint(cls == GC_RICHEDIT ? recget<int32_t>(r, RE_PAGEWIDTH) : 0));
     case GP_CURRENTCOLOR: return gui_rgbvalue(recget<uint32_t>(r, WR_CURRENTCOLOR));
+    case GP_DEFAULTCOLORS:
+    case GP_CUSTOMCOLORS: return colorlist_get(n, prop == GP_CUSTOMCOLORS);
     case GP_ROWS:
         return A(mkint(cls == GC_COMBO || cls == GC_COMBOEX ? recget<int32_t>(r, WR_ROWS) : -1));
     case GP_THUMB:
@@ -754,6 +757,13 @@ void SetSingleProp(int32_t n, int prop) {
         return;
     case GP_CURRENTCOLOR:
         gui_setcurrentcolor(n, propstage.currentcolor);
+        return;
+    case GP_DEFAULTCOLORS:
+    case GP_CUSTOMCOLORS:
+        // kept where creation keeps them, for the control made again
+        setword(&o[prop == GP_DEFAULTCOLORS ? GO_SLOT + 2 : GO_SLOT + 3],
+                prop == GP_DEFAULTCOLORS ? SV_CAPTION2 : SV_ITEMS);
+        if (cls == GC_COLORBUTTON && guisvc.applystate) guisvc.applystate(n, prop);
         return;
     case GP_RTFTEXT:
         if (cls != GC_RICHEDIT) APLERR(ERR_NONCE);

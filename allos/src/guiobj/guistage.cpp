@@ -24,6 +24,7 @@
 #include "graphics/picture.h"
 #include "grid/gridmodel.h"
 #include "grid/gridprops.h"
+#include "guiobj/colorlist.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guiprops.h"
 #include "guiobj/guidock.h"
@@ -1289,6 +1290,11 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         propstage.currentcolor = uint32_t(cell[1]) | uint32_t(cell[2]) << 8 | uint32_t(cell[3]) << 16;
         return;
     }
+    case GP_DEFAULTCOLORS:
+    case GP_CUSTOMCOLORS:
+        colorlist_check(v, prop == GP_CUSTOMCOLORS);
+        stage_put(prop == GP_DEFAULTCOLORS ? SV_CAPTION2 : SV_ITEMS, val);
+        return;
     case GP_PARAFORMAT:
         paraformat_parse(v);
         return;

@@ -47,6 +47,10 @@ struct GuiServices {
     // control (and its record's dependants); null: there are no controls.
     // Thumb stands for a scroll or track bar's limits and thumb together.
     void (*applystate)(int32_t n, int prop);
+    // ColorButton n's palette (custom 0) or custom colours as its control
+    // holds them: their count, and their rows and columns; the colours into
+    // buffer when given.  0 without a control; null: there are no controls.
+    int32_t (*colourtable)(int32_t n, int custom, uint32_t* buffer, int32_t* rows, int32_t* columns);
     // Make the live window of object n follow property prop (Posn, Size,
     // Caption, XRange, YRange) just stored in its record; old holds the ranges
     // before a change of XRange or YRange.  Null: there are no windows.

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-constexpr int NGUIEVENTS = 320, NGUICLASSES = 91, NGUIPROPS = 453, NGUIPROPRUNS = 1958;
+constexpr int NGUIEVENTS = 320, NGUICLASSES = 91, NGUIPROPS = 453, NGUIPROPRUNS = 1959;
 
 struct GuiEventRow {
     int16_t number;

@@ -40,7 +40,9 @@ void colorpick_free(ColorPick* r) {
 uint32_t* colorpick_setlist(ColorPick* r, int which, const uint32_t* colours, int32_t count) {
     if (!colours) count = DEFAULTCOUNT;
     if (count <= 0) return nullptr;
-    auto* a = static_cast<uint32_t*>(std::calloc(size_t(count), sizeof(uint32_t)));
+    // the colour dialog reads and writes 16 custom colours, however few were given
+    auto* a = static_cast<uint32_t*>(std::calloc(size_t(which == 1 && count < DEFAULTCOUNT ? DEFAULTCOUNT : count),
+                                                 sizeof(uint32_t)));
     if (!a) return nullptr;
     if (colours) std::memcpy(a, colours, size_t(count) * sizeof(uint32_t));
     else if (which == 0) std::memcpy(a, colorpick_defaultpalette, sizeof colorpick_defaultpalette);

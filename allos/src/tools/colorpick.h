@@ -27,7 +27,8 @@ ColorPick* colorpick_new(uint32_t flags);
 void colorpick_free(ColorPick* r);
 // List which (0 palette, 1 custom colours) replaced by a copy of count
 // colours, or by its default when colours is null: the new array, null
-// (the old list kept) when memory runs out or count is not positive.
+// (the old list kept) when memory runs out or count is not positive.  The
+// custom colours' array holds at least 16 (the rest black).
 uint32_t* colorpick_setlist(ColorPick* r, int which, const uint32_t* colours, int32_t count);
 // List which copied into buffer when given: for the palette rows << 16 |
 // columns, for the custom colours 1 << 16 | count; 0 without a record.

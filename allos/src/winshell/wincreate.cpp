@@ -34,6 +34,7 @@
 #include "guiobj/coords.h"
 #include "tools/debugger_win32.h"
 #include "tools/statuswin_win32.h"
+#include "guiobj/colorlist.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guicreate.h"
 #include "guiobj/guilayout.h"
@@ -932,6 +933,8 @@ void applystate(int32_t n, int prop) {
     switch (prop) {
     case GP_THUMB: return applyrange(n);
     case GP_CURRENTCOLOR: return colorbutton_show(n);
+    case GP_DEFAULTCOLORS:
+    case GP_CUSTOMCOLORS: return colorbutton_setlist(n, prop == GP_CUSTOMCOLORS);
     case GP_ALPHABLEND: return setlayered(n);
     case GP_PARAFORMAT: return setparaformat(n);
     case GP_ONTOP: return setontop(n);

@@ -244,16 +244,7 @@ LRESULT formprivate(int32_t n, HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC bas
         if (lp && IsMenu(reinterpret_cast<HMENU>(lp)) && !mdiclientof(w)) SetMenu(w, reinterpret_cast<HMENU>(lp));
         return 1;
     case PM_SAVEPLACEMENT: return gui_savewinplacement(n, w, 0);
-    case PM_PLACEMENT: {
-        // the record comes by pointer: only from this thread's own calls
-        if (!privatemessageallowed() || !lp) return 0;
-        auto* pl = reinterpret_cast<DockPlacement*>(lp);
-        GuiPlacement p{0, 0, 0, 0, uint32_t(pl->style)};
-        int found = gui_savedplacement(n, 0, &p);
-        pl->rect = {p.left, p.top, p.right, p.bottom};
-        pl->style = int32_t(p.style);
-        return found;
-    }
+    case PM_PLACEMENT: return placementinto(n, lp);
     case PM_COLORCHOSEN:
     case PM_COLORDROPDOWN: return colorbtnnotify(w, m, wp, lp);
     default: return commonprivate(n, w, m, wp, lp);
@@ -275,6 +266,17 @@ bool isrepost(UINT m) { return m == 2144 || m == 2146 || m == 2148 || m == 2160;
 LRESULT CALLBACK mdiclientproc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return formproc(w, m, wp, lp, mdiclientbase); }
 
 }  // namespace
+
+LRESULT placementinto(int32_t n, LPARAM lp) {
+    // the record comes by pointer: only from this thread's own calls
+    if (!privatemessageallowed() || !lp) return 0;
+    auto* pl = reinterpret_cast<DockPlacement*>(lp);
+    GuiPlacement p{0, 0, 0, 0, uint32_t(pl->style)};
+    int found = gui_savedplacement(n, 0, &p);
+    pl->rect = {p.left, p.top, p.right, p.bottom};
+    pl->style = int32_t(p.style);
+    return found;
+}
 
 void custommessage(int32_t n, WPARAM wp, LPARAM lp) {
     gui_postevent(EV_CUSTOM1, n, 0, int64_t(wp), int64_t(lp), 0, 0, nullptr);

@@ -40,6 +40,9 @@ LRESULT formproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base);
 void mdiclient_subclass(HWND client);
 // The message registered under "QuorelCustomMessage1".
 extern UINT wm_custom1;
+// Object n's saved placement into the docking record lp (PM_PLACEMENT):
+// 1 when it had one.
+LRESULT placementinto(int32_t n, LPARAM lp);
 // The private messages every GUI object window n answers alike; -1 for the others.
 LRESULT commonprivate(int32_t n, HWND w, UINT m, WPARAM wp, LPARAM lp);
 // What every GUI object window procedure does first: bind the window at
