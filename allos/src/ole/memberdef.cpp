@@ -2,21 +2,13 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "format/utf.h"
 #include "memory/pocket.h"
 #include "ole/vtnames.h"
+#include "state/util.h"
 
 namespace {
-
-char16_t* copytext(const char16_t* s, size_t n) {
-    auto* t = static_cast<char16_t*>(std::malloc((n + 1) * sizeof(char16_t)));
-    if (!t) return nullptr;
-    std::memcpy(t, s, n * sizeof(char16_t));
-    t[n] = 0;
-    return t;
-}
 
 // The record slot leaves the protected-locals chain wherever it stands in
 // it (an error's cut-back may already have taken it out).
@@ -72,7 +64,7 @@ size_t itemtext(W* a, char16_t* buf, size_t cap) {
 OcxMemberDef* ocx_newmemberdef(int32_t lcid, const char16_t* name) {
     auto* d = static_cast<OcxMemberDef*>(std::calloc(1, sizeof(OcxMemberDef)));
     if (!d) return nullptr;
-    d->name = copytext(name ? name : u"", name ? std::char_traits<char16_t>::length(name) : 0);
+    d->name = text16_dup(name ? name : u"", name ? text16_len(name) : 0);
     if (!d->name) {
         std::free(d);
         return nullptr;
@@ -84,7 +76,7 @@ OcxMemberDef* ocx_newmemberdef(int32_t lcid, const char16_t* name) {
 OcxParamDef* ocx_newparamdef(const char16_t* name) {
     auto* p = static_cast<OcxParamDef*>(std::calloc(1, sizeof(OcxParamDef)));
     if (!p) return nullptr;
-    if (name && !(p->name = copytext(name, std::char_traits<char16_t>::length(name)))) {
+    if (name && !(p->name = text16_dup(name, text16_len(name)))) {
         std::free(p);
         return nullptr;
     }
