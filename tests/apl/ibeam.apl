@@ -140,7 +140,7 @@ DOMAIN ERROR: Invalid right argument
  0  0 0 11
       ⍝ the bits that occur and how often
       {⍺,≢⍵}⌸(,3⊃p)~0
-11 1952
+11 1953
  2  445
 15   59
 14    2
