@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "schemestore.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -21,7 +23,7 @@ struct Box {
 };
 std::vector<Box> boxes;
 int boxanswer = BOX_YES;
-std::map<std::u16string, std::vector<uint8_t>> store;
+auto& store = schemestore;
 
 std::vector<uint8_t> record(std::initializer_list<std::vector<uint8_t>> rows) {
     std::vector<uint8_t> r(4);
@@ -57,35 +59,12 @@ class Schemes : public ::testing::Test {
         savededitor = editorcolours;
         savedloaded = editorcoloursloaded;
         boxes.clear();
-        store.clear();
         boxanswer = BOX_YES;
         boxsvc.show = [](void*, const char16_t* text, const char16_t* caption, uint32_t style) {
             boxes.push_back({text, caption, style});
             return boxanswer;
         };
-        schemesvc = SchemeServices{};
-        schemesvc.read = [](const char16_t* path, void* buf, size_t size) -> size_t {
-            auto it = store.find(path);
-            if (it == store.end()) return 0;
-            if (!buf) return it->second.size();
-            if (size < it->second.size()) return 0;
-            std::memcpy(buf, it->second.data(), it->second.size());
-            return it->second.size();
-        };
-        schemesvc.write = [](const char16_t* path, const void* data, size_t bytes) {
-            auto* p = static_cast<const uint8_t*>(data);
-            store[path].assign(p, p + bytes);
-            return true;
-        };
-        schemesvc.enumschemes = [](void (*each)(const char16_t*, void*), void* data) {
-            std::vector<std::u16string> names;
-            for (const auto& [path, value] : store) {
-                std::u16string rest = path.substr(16);
-                std::u16string name = rest.substr(0, rest.find(u'\\'));
-                if (names.empty() || names.back() != name) names.push_back(name);
-            }
-            for (const auto& n : names) each(n.c_str(), data);
-        };
+        schemestore_install();
         schemesinglebcol = true;
         for (const char* v : {"COLOURS_SCHEMENAME", "COLOURS_SESSIONSCHEMENAME", "COLOURS_SINGLEBCOL",
                               "COLOURS_SETTINGS", "PRINTING_SCHEMENAME"})
