@@ -124,7 +124,7 @@ TEST_F(VtLibraryNames, UnknownWordsNameAnInterfaceAfterDispatchElseAnEnumeration
         if (c.word >= 0) {
             EXPECT_EQ(record ? pock_intat(P(record), 0, -1) : 0, c.record) << ascii(c.text);
         }
-        if (record) slotrelease(&record);
+        if (record) _relpref(&record);
     }
 }
 
@@ -158,7 +158,7 @@ std::vector<std::string> names(W* made) {
         const UW n = arrtostr32(item, text, 31);
         r.push_back(std::string(text, text + n));
     }
-    slotrelease(&v0);
+    _relpref(&v0);
     return r;
 }
 

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "format/utf.h"
+#include "memory/collect.h"
 #include "memory/pocket.h"
 #include "ole/vtnames.h"
 #include "state/util.h"
@@ -132,7 +133,7 @@ int ocx_parseitem(int32_t object, W* item, OcxParamDef** out, int32_t* optcount)
     OcxParamDef* p = ocx_newparamdef(name ? nametext : nullptr);
     std::free(texts);
     if (!p) {
-        if (record) slotrelease(&record);
+        if (record) _relpref(&record);
         return OCXDEF_DOMAIN;
     }
     p->type = word;

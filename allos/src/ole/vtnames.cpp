@@ -3,6 +3,7 @@
 #include <cwctype>
 
 #include "appshell/msgbox.h"
+#include "memory/collect.h"
 #include "memory/itemvector.h"
 #include "memory/pockutil.h"
 #include "state/aplerror.h"
@@ -88,7 +89,7 @@ int32_t vt_parse(int32_t object, const char16_t* text, size_t n, W* record) {
         int32_t code = vt_lookup(text + i, j - i);
         if (code < 0) {
             // a later unknown word names the record instead of an earlier one
-            if (*record) slotrelease(record);
+            if (*record) _relpref(record);
             if (word == VT_DISPATCHCODE) {
                 *record = vt_library.findinterface ? vt_library.findinterface(object, text + i, j - i) : 0;
                 code = 0;
