@@ -71,11 +71,11 @@ void colorbutton_setlist(int32_t n, bool custom) {
     if (!pick) return;
     // kept by the object where its creation keeps them, checked when given
     W v = guiobj_at(n)[custom ? GO_SLOT + 3 : GO_SLOT + 2];
-    ColorTable t = isref(v) ? colorlist_check(P(v), custom) : ColorTable{0, 0, 0};
+    ColorTable t = isref(v) ? colorlist_shape(P(v)) : ColorTable{0, 0, 0};
     auto* colours = t.count ? static_cast<uint32_t*>(std::malloc(size_t(t.count) * sizeof(uint32_t))) : nullptr;
     // no memory: the list the control has stays
     if (t.count && !colours) return;
-    if (colours) colorlist_read(P(guiobj_at(n)[custom ? GO_SLOT + 3 : GO_SLOT + 2]), colours);
+    if (colours) colorlist_read(P(v), colours);
     bool set = colorpick_setlist(pick, custom, colours, t.count) != nullptr;
     std::free(colours);
     if (set && !custom) colorlist_grid(t.count ? t : ColorTable{pick->palettecount, 0, 0}, &pick->rows, &pick->columns);

@@ -16,6 +16,7 @@
 #include "guiobj/guiqueue.h"
 #include "guiobj/guitable.h"
 #include "memory/collect.h"
+#include "memory/itemvector.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
@@ -198,12 +199,9 @@ W grid_resizevec(W* v, int64_t count, int32_t fill) {
         for (int64_t i = 0; i < count; i++) d[i] = UW(i) < had ? pock_realat(P(from.pocket), UW(i), fill) : fill;
         squeeze_array(P(z.pocket));
     } else {
-        protpush(&z, A(getarray(ET_NESTED, 1, UW(count))));
-        std::memset(pdata(P(z.pocket)), 0, size_t(count) * sizeof(W));
-        for (int64_t i = 0; i < count; i++) {
-            W item = UW(i) < had ? si_ref(itemsof(P(from.pocket))[i]) : A(mkint(fill));
-            itemsof(P(z.pocket))[i] = item;
-        }
+        protpush(&z, itemvector(UW(count), [&](UW i) {
+            return i < had ? si_ref(itemsof(P(from.pocket))[i]) : A(mkint(fill));
+        }));
     }
     W r = z.pocket;
     z.pocket = 0;

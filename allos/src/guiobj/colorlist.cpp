@@ -5,6 +5,7 @@
 #include "guiobj/guiprops.h"
 #include "guiobj/guistage.h"
 #include "guiobj/guisvc.h"
+#include "memory/itemvector.h"
 #include "memory/memory.h"
 #include "state/aplerror.h"
 
@@ -44,17 +45,22 @@ void checkcolour(W item) {
 
 }  // namespace
 
-ColorTable colorlist_check(W* v, bool custom) {
+ColorTable colorlist_shape(W* v) {
     ColorTable t{int32_t(pocketcount(v)), 0, 0};
+    if (t.count && prank(v) == 2) {
+        t.rows = int32_t(pshape(v)[0]);
+        t.columns = int32_t(pshape(v)[1]);
+    }
+    return t;
+}
+
+ColorTable colorlist_check(W* v, bool custom) {
+    ColorTable t = colorlist_shape(v);
     if (t.count == 0) return t;
     uint32_t rank = prank(v);
     if (rank != 1 && (custom || rank != 2)) APLERR(ERR_RANK);
     if (pkind(v) != PK_NESTED) APLERR(ERR_DOMAIN);
     if (custom && t.count > COLORLIST_MOSTCUSTOM) APLERR(ERR_LENGTH);
-    if (rank == 2) {
-        t.rows = int32_t(pshape(v)[0]);
-        t.columns = int32_t(pshape(v)[1]);
-    }
     int32_t rows, columns;
     colorlist_grid(t, &rows, &columns);
     if (rows > MOSTLINES || columns > MOSTLINES) APLERR(ERR_LIMIT);
@@ -92,19 +98,12 @@ W colorlist_get(int32_t n, bool custom) {
         protdrop(&proto);
         return A(z);
     }
-    ProtectedLocal words, z;
+    ProtectedLocal words;
     protpush(&words, A(getarray(ET_INT32, 1, UW(count))));
     guisvc.colourtable(n, custom, static_cast<uint32_t*>(pdata(P(words.pocket))), &rows, &columns);
     bool filled = rows > 0 && columns > 0 && int64_t(rows) * columns == count;
-    protpush(&z, A(filled ? getmatrix(ET_NESTED, UW(rows), UW(columns)) : getarray(ET_NESTED, 1, UW(count))));
-    std::memset(pdata(P(z.pocket)), 0, size_t(count) * sizeof(W));
-    for (int32_t i = 0; i < count; i++) {
-        W c = gui_rgbvalue(static_cast<uint32_t*>(pdata(P(words.pocket)))[i]);
-        itemsof(P(z.pocket))[i] = c;
-    }
-    W v = z.pocket;
-    z.pocket = 0;
-    protdrop(&z);
+    W fresh = A(filled ? getmatrix(ET_NESTED, UW(rows), UW(columns)) : getarray(ET_NESTED, 1, UW(count)));
+    W v = itemfill(fresh, UW(count), [&](UW i) { return gui_rgbvalue(static_cast<uint32_t*>(pdata(P(words.pocket)))[i]); });
     protdrop(&words);
     return v;
 }

@@ -22,6 +22,9 @@ struct ColorTable {
 // item of another length, or more than 16 custom colours: LENGTH ERROR;
 // more rows or columns than a palette holds: LIMIT ERROR.
 ColorTable colorlist_check(W* v, bool custom);
+// The count and shape of a list already checked, without raising an error
+// (for the window code, which an APL error must not jump over).
+ColorTable colorlist_shape(W* v);
 // The colours of a checked table into out (count words, red in the low byte).
 void colorlist_read(W* v, uint32_t* out);
 // Where a palette of count colours given as t stands: t's rows and columns,

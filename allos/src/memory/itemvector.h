@@ -5,13 +5,13 @@
 
 #include "memory/memory.h"
 
-// A nested vector of n items, item i made by make(i) with its own reference;
-// the vector is protected while the items are made, since making one may
-// move it.
+// The n items of fresh, a new nested array of n items, made by make(i) each
+// with its own reference; fresh is protected while the items are made, since
+// making one may move it.
 template <class F>
-W itemvector(UW n, F make) {
+W itemfill(W fresh, UW n, F make) {
     ProtectedLocal z;
-    protpush(&z, A(getarray(ET_NESTED, 1, n)));
+    protpush(&z, fresh);
     std::memset(pdata(P(z.pocket)), 0, n * sizeof(W));
     for (UW i = 0; i < n; i++) {
         W item = make(i);
@@ -21,4 +21,10 @@ W itemvector(UW n, F make) {
     z.pocket = 0;
     protdrop(&z);
     return v;
+}
+
+// A nested vector of n items, item i made by make(i) with its own reference.
+template <class F>
+W itemvector(UW n, F make) {
+    return itemfill(A(getarray(ET_NESTED, 1, n)), n, make);
 }

@@ -45,12 +45,12 @@ char16_t* readtext(const LangBarStore* s, const char16_t* key, const char16_t* n
         s->set(s->data, key, name, type, buf, n);
     }
     *bytes = n;
-    if (type != LBV_MULTISZ) return text16_dup(buf, T16::length(buf));
+    if (type != LBV_MULTISZ) return text16_dup(buf, text16_len(buf));
     // strings end at each 0 and the list at an empty one
     char16_t out[VALUEUNITS * 2 + 1];
     size_t o = 0;
     for (uint32_t i = 0; i < units && buf[i];) {
-        const size_t len = T16::length(buf + i);
+        const size_t len = text16_len(buf + i);
         T16::copy(out + o, buf + i, len);
         o += len;
         out[o++] = u'\r', out[o++] = u'\n';
@@ -62,7 +62,7 @@ char16_t* readtext(const LangBarStore* s, const char16_t* key, const char16_t* n
 LangBarItem* loaditem(const LangBarStore* s, const char16_t* key) {
     auto* it = static_cast<LangBarItem*>(std::calloc(1, sizeof(LangBarItem)));
     if (!it) return nullptr;
-    it->keyname = text16_dup(key, T16::length(key));
+    it->keyname = text16_dup(key, text16_len(key));
     uint32_t bytes = 0;
     if (char16_t* sym = readtext(s, key, u"av char", &bytes)) {
         it->symbol[0] = sym[0];
@@ -70,12 +70,12 @@ LangBarItem* loaditem(const LangBarStore* s, const char16_t* key) {
     }
     it->display = readtext(s, key, u"display", &bytes);
     if (it->display && bytes == 2) it->flags |= LBF_BLANK;
-    if (!it->display) it->display = text16_dup(it->symbol, T16::length(it->symbol));
+    if (!it->display) it->display = text16_dup(it->symbol, text16_len(it->symbol));
     it->description = readtext(s, key, u"description", &bytes);
     if (!it->description) {
         char16_t d[KEYCAP + 8];
         const char16_t* name = afterkey(key);
-        const size_t n = T16::length(name);
+        const size_t n = text16_len(name);
         T16::copy(d, name, n);
         size_t k = n;
         d[k++] = u' ', d[k++] = u'(';
@@ -89,7 +89,7 @@ LangBarItem* loaditem(const LangBarStore* s, const char16_t* key) {
 }
 
 void setsz(const LangBarStore* s, const char16_t* key, const char16_t* name, const char16_t* text) {
-    if (text) s->set(s->data, key, name, LBV_SZ, text, uint32_t((T16::length(text) + 1) * 2));
+    if (text) s->set(s->data, key, name, LBV_SZ, text, uint32_t((text16_len(text) + 1) * 2));
 }
 
 LangBarItem* mergelists(LangBarItem* a, LangBarItem* b) {
@@ -165,7 +165,7 @@ bool langbar_save(const LangBarStore* s, const LangBarItem* items) {
         setsz(s, key, u"help topic", it->helptopic);
         if (!it->helptext) continue;
         // each CR ends a string, each LF goes; two 0s end the list
-        const size_t n = T16::length(it->helptext);
+        const size_t n = text16_len(it->helptext);
         auto* multi = static_cast<char16_t*>(std::malloc((n + 2) * sizeof(char16_t)));
         if (!multi) continue;
         size_t m = 0;
@@ -235,7 +235,7 @@ void langbar_delete(LangBarItem** list, LangBarItem* item) {
 }
 
 LbRect langbar_buttonsize(const LangBarMetrics* m, const LangBarItem* item) {
-    const size_t chars = (item->flags & LBF_BLANK) || !item->display ? 1 : T16::length(item->display);
+    const size_t chars = (item->flags & LBF_BLANK) || !item->display ? 1 : text16_len(item->display);
     return {0, 0, int32_t(m->cellw * int32_t(chars) + 2 * m->margin), m->cellh + 2 * m->margin};
 }
 
@@ -291,7 +291,7 @@ const LangBarItem* langbar_hit(const LangBarMetrics* m, const LangBarItem* items
 
 void langbar_tiptext(const LangBarItem* item, const char16_t* keytext, bool themed, char16_t* out) {
     static const char16_t MORE[] = u"\r\n<a href=\"\">More</a>";
-    const size_t morelen = themed ? T16::length(MORE) : 0;
+    const size_t morelen = themed ? text16_len(MORE) : 0;
     size_t n = 0;
     auto put = [&](const char16_t* s, size_t limit) {
         for (; *s && n < limit; s++) out[n++] = *s;

@@ -23,6 +23,7 @@
 #include "tools/dpi_win32.h"
 #include "winshell/winapp.h"
 #include "winshell/wincells.h"
+#include "state/util.h"
 
 void (*langbar_keyboard)(HWND bar) = nullptr;
 HWND langbarwindow;
@@ -339,7 +340,7 @@ void freebar(HWND w) {
 bool askdelete(HWND w, const LangBarItem* it) {
     char16_t text[600];
     const char16_t head[] = u"Are you sure?\r\nDelete Language Bar item \"";
-    size_t n = T16::length(head);
+    size_t n = text16_len(head);
     T16::copy(text, head, n);
     for (const char16_t* d = it->description ? it->description : u""; *d && n < 590; d++) text[n++] = *d;
     text[n++] = u'?', text[n++] = u'"', text[n] = 0;

@@ -17,9 +17,12 @@ constexpr char16_t UNNAMED[] = u"[Unnamed]";
 
 char16_t* copyname(const char16_t* s) {
     if (!s || !*s) s = UNNAMED;
-    return text16_dup(s, T16::length(s));
+    return text16_dup(s, text16_len(s));
 }
-bool same(const char16_t* a, const char16_t* b) { return T16::length(a) == T16::length(b) && T16::compare(a, b, T16::length(a)) == 0; }
+bool same(const char16_t* a, const char16_t* b) {
+    for (; *a && *a == *b; a++, b++) {}
+    return *a == *b;
+}
 
 MetaRecord* newrecord(const char16_t* name) {
     auto* r = static_cast<MetaRecord*>(std::calloc(1, sizeof(MetaRecord)));
@@ -48,7 +51,7 @@ MetaRecord* findname(MetaRecord* list, const char16_t* name) {
 // ---- items -------------------------------------------------------------------------------------
 TItem setitem(WsTree* t, TItem parent, const char16_t* text, int32_t id, bool button) {
     char16_t shown[WSTREE_TEXTCAP];
-    size_t n = T16::length(text);
+    size_t n = text16_len(text);
     if (n >= WSTREE_TEXTCAP) n = WSTREE_TEXTCAP - 1;
     T16::copy(shown, text, n);
     shown[n] = 0;
@@ -180,12 +183,8 @@ MetaRecord* metaview_classof(WsTree* t, TItem item, const char16_t* name) {
 }
 
 int metaview_init(WsTree* t, const char16_t*, void*) {
-    TreeInsert r{0, u"MetaData", MVI_ROOT, IMAGE, true, TI_LAST};
-    if (TItem old = wstree_findtext(t, 0, r.text)) {
-        t->store->update(t, old, &r);
-        return 1;
-    }
-    t->store->insert(t, &r);
+    const TreeInsert r{0, u"MetaData", MVI_ROOT, IMAGE, true, TI_LAST};
+    treeview_setitem(t, &r);
     return 1;
 }
 
@@ -255,11 +254,7 @@ int metaview_refresh(WsTree* t, TItem item, int32_t id) {
     t->store->setbutton(t, item, loadedmetadata != nullptr);
     for (LoadedMetadata* a = loadedmetadata; a; a = a->next) {
         const TreeInsert r{item, a->name, MVI_ASSEMBLY, IMAGE, a->modules != nullptr, TI_SORTED};
-        if (TItem old = treeview_findchild(t, item, a->name)) {
-            t->store->update(t, old, &r);
-            continue;
-        }
-        t->store->insert(t, &r);
+        treeview_setitem(t, &r);
     }
     char16_t buf[WSTREE_TEXTCAP];
     for (TItem c = t->store->child(t, item); c;) {

@@ -2,6 +2,7 @@
 #include "tools/outlinetree.h"
 
 #include "format/utf.h"
+#include "state/util.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ size_t nodetext(const OutlineItem* n, char16_t* out) {
 bool samename(const OutlineItem* n, const char16_t* text) {
     char16_t buf[WSTREE_TEXTCAP];
     nodetext(n, buf);
-    return T16::compare(buf, text, T16::length(text) + 1) == 0;
+    return T16::compare(buf, text, text16_len(text) + 1) == 0;
 }
 
 int32_t memberid(const OutlineItem* n) {
@@ -142,7 +143,7 @@ int outline_init(WsTree* t, const char16_t* name, void*) {
     const TreeInsert r{0, name, OLI_ROOT, IMG_ROOT, true, TI_LAST};
     TItem root = treeview_setitem(t, &r);
     // the path prefix: the name up to its last full stop
-    size_t n = T16::length(name), dot = n;
+    size_t n = text16_len(name), dot = n;
     for (size_t i = 0; i < n; i++)
         if (name[i] == u'.') dot = i;
     char16_t prefix[WSTREE_TEXTCAP];

@@ -18,6 +18,7 @@
 #include "state/space.h"
 #include "state/symtab.h"
 #include "tools/findobj.h"
+#include "state/util.h"
 
 void (*navigate_errorbox)(const char16_t* text);
 const char16_t NAVIGATE_WSFULL[] =
@@ -28,7 +29,7 @@ int wstree_depthlimitread;
 namespace {
 
 char16_t* copy16(const char16_t* s) {
-    const size_t n = std::char_traits<char16_t>::length(s) + 1;
+    const size_t n = text16_len(s) + 1;
     auto* c = static_cast<char16_t*>(std::malloc(n * sizeof(char16_t)));
     if (c) std::memcpy(c, s, n * sizeof(char16_t));
     return c;
@@ -136,7 +137,7 @@ const char16_t* wstree_itempath(WsTree* t, TItem item) {
     const char16_t sep = item ? wstree_itemclass(t, item)->separator : u'.';
     char16_t buf[WSTREE_TEXTCAP];
     // measured first, then written from the end: the buffer grows to any depth
-    size_t total = t->prefix ? std::char_traits<char16_t>::length(t->prefix) + 1 : 0;
+    size_t total = t->prefix ? text16_len(t->prefix) + 1 : 0;
     for (TItem i = item; i; i = t->store->parent(t, i)) {
         const size_t n = itemtext(t, i, buf);
         if (buf[0] != u'[') total += n + (t->store->parent(t, i) ? 1 : 0);
@@ -156,7 +157,7 @@ const char16_t* wstree_itempath(WsTree* t, TItem item) {
         if (t->store->parent(t, i)) t->path[--at] = sep;
     }
     if (t->prefix) {
-        const size_t n = std::char_traits<char16_t>::length(t->prefix);
+        const size_t n = text16_len(t->prefix);
         t->path[--at] = sep;
         std::memcpy(t->path, t->prefix, n * sizeof(char16_t));
     }
@@ -442,7 +443,7 @@ void wsitem_addfnsgroup(WsTree* t, TItem parent) { addgroup(t, parent, u"[Fns/Op
 void wsitem_fill(WsTree* t, const char16_t* path, TItem parent, int32_t mask) {
     const uint32_t en = optrapped([&] {
         nspush();
-        if (W* ns = wsitem_space(path, std::char_traits<char16_t>::length(path))) {
+        if (W* ns = wsitem_space(path, text16_len(path))) {
             nssetcur(ns);
             anysymbol(curns(), [&](W* n) {
                 if (int32_t id = wsitem_id(t, n, mask)) wsitem_setitem(t, parent, n, id);
@@ -460,7 +461,7 @@ int wsitem_populate(WsTree* t, TItem item) {
     const int32_t id = t->store->id(t, item);
     if (id == WSI_ROOT || id == WSI_SESSION || id == WSI_SPACE) {
         const char16_t* p = wstree_itempath(t, item);
-        W* ns = wsitem_space(p, std::char_traits<char16_t>::length(p));
+        W* ns = wsitem_space(p, text16_len(p));
         if (ns_hasclass(ns, NCM_VARS)) wsitem_addvarsgroup(t, item);
         if (ns_hasclass(ns, NCM_FNS)) wsitem_addfnsgroup(t, item);
         wsitem_fill(t, p, item, NCM_SPACES);
@@ -524,7 +525,7 @@ void wsitem_sync(WsTree* t, TItem item) {
                                                                   : ns_hasclass(curns(), mask));
     } else {
         const char16_t* p = wstree_itempath(t, item);
-        W* node = nslookup16(p, UW(std::char_traits<char16_t>::length(p)));
+        W* node = nslookup16(p, UW(text16_len(p)));
         const uint32_t cls = node ? symnameclass(node) : NC_UNDEF;
         const int32_t up = t->store->id(t, t->store->parent(t, item));
         const bool stale = cls == NC_UNDEF || (cls == NC_VAR && up != WSI_VARS && up != WSI_SPACE) ||
@@ -556,7 +557,7 @@ void wsitem_sync(WsTree* t, TItem item) {
 
 W* wsitem_lookup(WsTree* t, TItem item) {
     const char16_t* p = wstree_itempath(t, item);
-    return nslookup16(p, UW(std::char_traits<char16_t>::length(p)));
+    return nslookup16(p, UW(text16_len(p)));
 }
 
 // ---- the native store ---------------------------------------------------------------------------
