@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct CaretCase {
     const char* name;
     int32_t x, y, cw, lh;
-    DropCaret caret;
+    DropCaret caret, cell;
 };
 
 class DropCarets : public testing::TestWithParam<CaretCase> {};
@@ -43,15 +43,16 @@ class DropCarets : public testing::TestWithParam<CaretCase> {};
 TEST_P(DropCarets, SnapToTheCharacterGrid) {
     const CaretCase& c = GetParam();
     EXPECT_EQ(droptarget_caret(c.x, c.y, c.cw, c.lh), c.caret);
+    EXPECT_EQ(droptarget_cell(c.x, c.y, c.cw, c.lh), c.cell);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Points, DropCarets,
-    testing::Values(CaretCase{"LineSixteenCellNine", 40, 37, 9, 16, {36, 32}},
-                    CaretCase{"OnACellCorner", 36, 32, 9, 16, {36, 32}},
-                    CaretCase{"InTheFirstCell", 8, 15, 9, 16, {0, 0}},
-                    CaretCase{"LeftOfTheWindowIsTheCellBefore", -3, 20, 9, 16, {-9, 16}},
-                    CaretCase{"NoFontLeavesThePoint", 40, 37, 0, 0, {40, 37}}),
+    testing::Values(CaretCase{"LineSixteenCellNine", 40, 37, 9, 16, {36, 32}, {4, 2}},
+                    CaretCase{"OnACellCorner", 36, 32, 9, 16, {36, 32}, {4, 2}},
+                    CaretCase{"InTheFirstCell", 8, 15, 9, 16, {0, 0}, {0, 0}},
+                    CaretCase{"LeftOfTheWindowIsTheCellBefore", -3, 20, 9, 16, {-9, 16}, {-1, 1}},
+                    CaretCase{"NoFontLeavesThePoint", 40, 37, 0, 0, {40, 37}, {0, 0}}),
     [](const testing::TestParamInfo<CaretCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -77,9 +77,6 @@ ColourElement colourelements[COLOURELEMENTS] = {
 };
 #undef FGBG
 
-namespace {
-
-// The path of a scheme's value in out (cap units): false when it does not fit.
 bool schemepath(const char16_t* name, const char16_t* value, char16_t* out, size_t cap) {
     static constexpr char16_t base[] = u"Colours\\Schemes\\";
     size_t b = T16::length(base), n = T16::length(name), v = T16::length(value);
@@ -90,6 +87,8 @@ bool schemepath(const char16_t* name, const char16_t* value, char16_t* out, size
     T16::copy(out + b + n + 1, value, v + 1);
     return true;
 }
+
+namespace {
 
 size_t readvalue(const char16_t* path, void* buf, size_t size) {
     return schemesvc.read ? schemesvc.read(path, buf, size) : regreadbytes(path, buf, size);

@@ -76,6 +76,10 @@ bool scheme_rowisback(uint8_t* flags);
 // The stored record of the element rows (bit 0x80 cleared in each row).
 void scheme_record(uint8_t out[SCHEMERECORD]);
 
+// The path of a scheme's value, "Colours\Schemes\<name>\<value>", in out (cap
+// units): false when it does not fit.
+bool schemepath(const char16_t* name, const char16_t* value, char16_t* out, size_t cap);
+
 // Scheme name into a set: the bytes applied, 0 when the name is empty, the
 // scheme is missing or its record is wrong.
 size_t scheme_load(const char16_t* name, SchemeColours* set);

@@ -18,3 +18,8 @@ uint32_t droptarget_effect(bool accepted, bool busy, bool ctrl) {
 }
 
 DropCaret droptarget_caret(int32_t x, int32_t y, int32_t cw, int32_t lh) { return {floorto(x, cw), floorto(y, lh)}; }
+
+DropCaret droptarget_cell(int32_t x, int32_t y, int32_t cw, int32_t lh) {
+    const DropCaret c = droptarget_caret(x, y, cw, lh);
+    return {cw > 0 ? c.x / cw : 0, lh > 0 ? c.y / lh : 0};
+}

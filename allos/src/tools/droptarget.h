@@ -19,3 +19,5 @@ struct DropCaret {
     bool operator==(const DropCaret&) const = default;
 };
 DropCaret droptarget_caret(int32_t x, int32_t y, int32_t cw, int32_t lh);
+// The column and row of that cell (0 for a side with no cell size).
+DropCaret droptarget_cell(int32_t x, int32_t y, int32_t cw, int32_t lh);

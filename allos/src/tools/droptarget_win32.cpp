@@ -132,8 +132,9 @@ void insert(const DropTarget* t, POINTL at) {
     ScreenToClient(t->window, &p);
     int32_t cw, lh, col, row;
     selcellsize(t->window, &cw, &lh);
-    if (selsvc.cell2pos) selsvc.cell2pos(t->window, p.x / cw, p.y / lh, &col, &row);
-    else col = p.x / cw, row = p.y / lh;
+    const DropCaret cell = droptarget_cell(p.x, p.y, cw, lh);
+    if (selsvc.cell2pos) selsvc.cell2pos(t->window, cell.x, cell.y, &col, &row);
+    else col = cell.x, row = cell.y;
     if (selmousesvc.movecursor) selmousesvc.movecursor(t->window, row, col);
     SetActiveWindow(GetAncestor(t->window, GA_ROOT));
     if (selmousesvc.setfocus) selmousesvc.setfocus(t->window);

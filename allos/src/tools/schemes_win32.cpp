@@ -5,7 +5,6 @@
 
 #include <windows.h>
 
-#include <initializer_list>
 
 #include "appshell/schemes.h"
 #include "appshell/w3task.h"
@@ -94,12 +93,8 @@ namespace {
 // A scheme's key and all below it, with a development session only.
 void deletescheme(const char16_t* name) {
     char16_t path[300], key[2048];
-    static constexpr char16_t base[] = u"Colours\\Schemes\\";
-    size_t n = 0;
-    for (const char16_t* part : {base, name, u"\\x"})
-        for (const char16_t* p = part; *p && n + 1 < 300; p++) path[n++] = *p;
-    path[n] = 0;
-    if (sessionless || !name[0] || !registrykey(path, key, 2048)) return;
+    // a name too long for the path deletes nothing (cut, it could name another key)
+    if (sessionless || !name[0] || !schemepath(name, u"x", path, 300) || !registrykey(path, key, 2048)) return;
     RegDeleteTreeW(HKEY_CURRENT_USER, reinterpret_cast<const wchar_t*>(key));
 }
 

@@ -93,6 +93,12 @@ LRESULT CALLBACK hoverproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         break;
     case WM_KILLFOCUS:
     case OFFERCOMMAND: valuetip_close(); break;
+    case WM_NCDESTROY:
+        // the hovered window goes while the tip shows: its own procedure back first
+        SetWindowLongPtrW(w, GWLP_WNDPROC, LONG_PTR(own));
+        tips.hovered = nullptr;
+        valuetip_close();
+        break;
     default:
         if ((m >= WM_LBUTTONUP && m <= WM_MBUTTONDBLCLK) || (m >= WM_XBUTTONDOWN && m <= WM_MOUSEHWHEEL))
             valuetip_close();
@@ -137,7 +143,7 @@ void show(HWND w, const TipName* name) {
     tips.hook = nullptr;
     if (recoloured) colours_load();
     cursor(true);
-    SetWindowLongPtrW(w, GWLP_WNDPROC, LONG_PTR(tips.ownproc));
+    if (tips.hovered) SetWindowLongPtrW(w, GWLP_WNDPROC, LONG_PTR(tips.ownproc));
     tips.hovered = nullptr;
     if (focus && IsWindow(focus)) {
         if (GetFocus() == focus) SendMessageW(focus, WM_SETFOCUS, 0, 0);
