@@ -18,6 +18,9 @@
 #include "appshell/captions.h"
 #include "appshell/msgbox.h"
 #include "appshell/w3task.h"
+#include "controls/dockhost.h"
+#include "controls/splitbar_win32.h"
+#include "state/settings.h"
 #include "controls/prompts_win32.h"
 #include "exec/startup.h"
 #include "guiwinsetup.h"
@@ -30,6 +33,7 @@
 #include "tools/metaview.h"
 #include "tools/memberops_win32.h"
 #include "tools/objprops_win32.h"
+#include "tools/wslist.h"
 #include "tools/wstree.h"
 
 namespace {
@@ -66,6 +70,10 @@ protected:
         unsetenv("EXPLORER_DEPTH_LIMIT");
         wstree_depthlimitread = 0;
         dock_definepanes();
+        // the split hosts' window side and the program's window classes, the
+        // splitter's among them, as the program's start makes them
+        splitbar_install();
+        registerclasses();
     }
     void TearDown() override {
         if (explorerwindow) DestroyWindow(explorerwindow);
@@ -329,12 +337,18 @@ TEST_F(ExplorerWindow, DropMessagesFromAnotherThreadAreRefused) {
     while (WaitForSingleObject(th, 10) == WAIT_TIMEOUT) pump();
     CloseHandle(th);
     EXPECT_EQ(args.answer, 0);
-    // from this thread a real point is taken
+    // from this thread a real record is taken
     RECT r;
     TreeView_GetItemRect(tv(), root(), &r, TRUE);
     POINT at{r.left + 2, r.top + 2};
     ClientToScreen(tv(), &at);
-    EXPECT_EQ(SendMessageW(treewnd, 2205, WPARAM(tv()), LPARAM(&at)), 1);
+    void* view;
+    HANDLE block = memberops_sharedblock(DRAGOVER_BYTES, &view);
+    ASSERT_NE(block, nullptr);
+    dragover_write(view, {0, 1, int32_t(at.x), int32_t(at.y)});
+    UnmapViewOfFile(view);
+    EXPECT_EQ(SendMessageW(treewnd, 2205, WPARAM(tv()), LPARAM(block)), 1);
+    CloseHandle(block);
     EXPECT_TRUE(TreeView_GetItemState(tv(), root(), TVIS_DROPHILITED) & TVIS_DROPHILITED);
     EXPECT_EQ(SendMessageW(treewnd, 2204, WPARAM(tv()), 0), 0);
     EXPECT_FALSE(TreeView_GetItemState(tv(), root(), TVIS_DROPHILITED) & TVIS_DROPHILITED) << "the highlight goes";
@@ -575,3 +589,365 @@ TEST_F(ExplorerWindow, CommandTwentyOneOpensTheSelectedMembersProperties) {
 }
 
 }  // namespace
+
+// ---- the member list's columns, order, tips and drags ---------------------------------------
+
+// What a window that takes dropped names was told: each drag-over record's
+// keys and point, each drop's names and flags.
+struct Catch {
+    std::vector<POINT> over;
+    std::vector<std::u16string> names;
+    std::vector<int32_t> flags;
+};
+Catch caught;
+
+LRESULT CALLBACK catcherproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    switch (m) {
+    case WM_DROPTARGET: return 1;
+    case 2205: {
+        DropInfo info;
+        if (!memberops_mapdragover(lp, &info)) return 0;
+        caught.over.push_back({info.x, info.y});
+        return 1;
+    }
+    case WM_NAMESDROPPED: {
+        DropInfo info;
+        const char16_t* names = memberops_mapdrop(lp, &info);
+        if (!names) return 0;
+        for (const char16_t* n = names; *n; n += std::char_traits<char16_t>::length(n) + 1) caught.names.push_back(n);
+        caught.flags.push_back(info.flags);
+        memberops_unmap(names);
+        return 7;
+    }
+    }
+    return DefWindowProcW(w, m, wp, lp);
+}
+
+// The input steps a drag's test plays from a timer, inside the drag's and
+// the menu's own loops: each step once its window is there.
+struct Step {
+    enum { RELEASE, KEY } what;
+    POINT at;       // RELEASE: the button comes up here
+    bool right;
+    WORD key;       // KEY: typed into the drag's menu
+};
+std::vector<Step> steps;
+
+void sendmouse(POINT at, DWORD button) {
+    INPUT in[2] = {};
+    const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    for (auto& i : in) {
+        i.type = INPUT_MOUSE;
+        i.mi.dx = (at.x * 65535 + sw / 2) / (sw - 1);
+        i.mi.dy = (at.y * 65535 + sh / 2) / (sh - 1);
+        i.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+    }
+    in[1].mi.dwFlags |= button;
+    SendInput(button ? 2 : 1, in, sizeof(INPUT));
+}
+
+void CALLBACK playstep(HWND, UINT, UINT_PTR, DWORD) {
+    if (steps.empty()) return;
+    const Step s = steps.front();
+    if (s.what == Step::KEY) {
+        // only once the menu shows
+        if (!FindWindowW(L"#32768", nullptr)) return;
+        INPUT k[2] = {};
+        k[0].type = k[1].type = INPUT_KEYBOARD;
+        k[0].ki.wVk = k[1].ki.wVk = s.key;
+        k[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(2, k, sizeof(INPUT));
+    } else {
+        sendmouse(s.at, s.right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP);
+    }
+    steps.erase(steps.begin());
+}
+
+class ExplorerList : public ExplorerCommands {
+protected:
+    HWND catcher = nullptr;
+    UINT_PTR player = 0;
+    void SetUp() override {
+        ExplorerCommands::SetUp();
+        caught = Catch{};
+        steps.clear();
+        WNDCLASSW c{};
+        c.lpfnWndProc = catcherproc;
+        c.hInstance = GetModuleHandleW(nullptr);
+        c.lpszClassName = L"QuorelTestNameCatcher";
+        c.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+        RegisterClassW(&c);
+    }
+    void TearDown() override {
+        if (player) KillTimer(nullptr, player);
+        if (catcher) DestroyWindow(catcher);
+        // the order and view every explorer starts with again
+        if (explorerwindow && list()) {
+            command(WSLIST_SORTFIRST);
+            command(WSLIST_REPORT);
+        }
+        steps.clear();
+        ExplorerCommands::TearDown();
+    }
+    // A window beside the explorer that takes dropped names; its middle.
+    POINT makecatcher() {
+        RECT e;
+        GetWindowRect(explorerwindow, &e);
+        catcher = CreateWindowExW(WS_EX_TOPMOST, L"QuorelTestNameCatcher", L"catcher", WS_POPUP | WS_VISIBLE, e.right + 10,
+                                  e.top, 120, 120, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        pump();
+        return POINT{e.right + 70, e.top + 60};
+    }
+    // Start a drag of row from the list as its notice does, the steps
+    // played from a timer meanwhile.
+    void drag(HWND l, int row, bool right) {
+        RECT r;
+        ListView_GetItemRect(l, row, &r, LVIR_LABEL);
+        POINT at{r.left + 4, (r.top + r.bottom) / 2};
+        ClientToScreen(l, &at);
+        SetCursorPos(at.x, at.y);
+        player = SetTimer(nullptr, 0, 40, playstep);
+        NMLISTVIEW n{};
+        n.hdr = {l, UINT_PTR(EXID_LIST), UINT(right ? LVN_BEGINRDRAG : LVN_BEGINDRAG)};
+        n.iItem = row;
+        SendMessageW(GetParent(l), WM_NOTIFY, EXID_LIST, LPARAM(&n));
+        KillTimer(nullptr, player);
+        player = 0;
+        pump();
+    }
+    static std::wstring cell(HWND l, int row, int column) {
+        wchar_t b[256] = {};
+        ListView_GetItemText(l, row, column, b, 256);
+        return b;
+    }
+    static std::wstring header(HWND l, int column) {
+        wchar_t b[64] = {};
+        LVCOLUMNW c{};
+        c.mask = LVCF_TEXT;
+        c.pszText = b;
+        c.cchTextMax = 64;
+        ListView_GetColumn(l, column, &c);
+        return b;
+    }
+    static int arrow(HWND l, int column) {
+        HDITEMW h{};
+        h.mask = HDI_FORMAT;
+        Header_GetItem(ListView_GetHeader(l), column, &h);
+        return h.fmt & HDF_SORTUP ? 0 : h.fmt & HDF_SORTDOWN ? 1 : -1;
+    }
+    // A click on a column header, by the mouse.
+    static void clickheader(HWND l, int column, bool right) {
+        HWND h = ListView_GetHeader(l);
+        RECT r;
+        Header_GetItemRect(h, column, &r);
+        POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        ClientToScreen(h, &at);
+        SetForegroundWindow(explorerwindow);
+        // apart from the click before: no double click
+        const DWORD apart = GetTickCount() + GetDoubleClickTime() + 50;
+        while (GetTickCount() < apart) {
+            pump();
+            Sleep(5);
+        }
+        sendmouse(at, right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN);
+        sendmouse(at, right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP);
+        const DWORD end = GetTickCount() + 200;
+        while (GetTickCount() < end) {
+            pump();
+            Sleep(5);
+        }
+    }
+};
+
+TEST_F(ExplorerList, EightColumnsWithTheirCellsAskedWhenShown) {
+    apl(U"'util'⎕NS⍬ ⋄ util.v←⍳10 ⋄ util.⎕FX 'r←f x' 'r←x' ⋄ 'util.sub'⎕NS⍬");
+    ASSERT_NE(open(), nullptr);
+    HWND l = listof(L"util", {});
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(Header_GetItemCount(ListView_GetHeader(l)), 8);
+    const wchar_t* headers[] = {L"Name", L"Message", L"Location", L"Type", L"Description", L"Size", L"Modified on",
+                                L"Modified by"};
+    for (int c = 0; c < 8; c++) EXPECT_EQ(header(l, c), headers[c]) << c;
+    EXPECT_EQ(ListView_GetColumnWidth(l, 1), 0) << "Message starts hidden";
+    ASSERT_EQ(rows(), (Texts{L"f", L"sub", L"v"}));
+    struct {
+        int row, column;
+        const wchar_t* want;
+    } cases[] = {{0, 3, L"Function"}, {1, 3, L"Namespace"}, {2, 3, L"Variable"}, {2, 2, L"#.util"},
+                 {0, 2, L"#.util"},   {2, 1, L""}};
+    for (auto& c : cases) EXPECT_EQ(cell(l, c.row, c.column), c.want) << c.row << "," << c.column;
+    EXPECT_EQ(cell(l, 2, 4).substr(0, 8), L"Vector: ");
+    const std::wstring size = cell(l, 2, 5);
+    ASSERT_FALSE(size.empty());
+    EXPECT_EQ(size.back(), L'b');
+    EXPECT_FALSE(cell(l, 0, 6).empty()) << "the function's fix time";
+    EXPECT_TRUE(cell(l, 2, 6).empty()) << "a variable has none";
+    // a changed member shows its new state on the next paint
+    apl(U"util.v←2 2⍴1");
+    EXPECT_EQ(cell(l, 2, 4).substr(0, 8), L"Matrix: ");
+    apl(U"⎕EX 'util.v'");
+    EXPECT_TRUE(cell(l, 2, 3).empty()) << "an erased member's cells are empty";
+    // a column toggled on shows its cells, off hides them
+    command(801);
+    EXPECT_EQ(ListView_GetColumnWidth(l, 1), 120);
+    command(801);
+    EXPECT_EQ(ListView_GetColumnWidth(l, 1), 0);
+}
+
+TEST_F(ExplorerList, HeaderClicksSortAndTurnTheOrderRoundButtonsSortAscending) {
+    apl(U"'util'⎕NS⍬ ⋄ util.a←⍳1000 ⋄ util.b←1 ⋄ util.c←⍳10");
+    ASSERT_NE(open(), nullptr);
+    HWND l = listof(L"util", {});
+    ASSERT_NE(l, nullptr);
+    clickheader(l, 5, false);
+    EXPECT_EQ(rows(), (Texts{L"b", L"c", L"a"})) << "by size, ascending";
+    EXPECT_EQ(arrow(l, 5), 0);
+    clickheader(l, 5, false);
+    EXPECT_EQ(rows(), (Texts{L"a", L"c", L"b"})) << "the same column again: descending";
+    EXPECT_EQ(arrow(l, 5), 1);
+    // the right button does not sort (a menu it brings up is dismissed)
+    steps = {{Step::KEY, {}, false, VK_ESCAPE}};
+    player = SetTimer(nullptr, 0, 40, playstep);
+    clickheader(l, 3, true);
+    KillTimer(nullptr, player);
+    player = 0;
+    EXPECT_EQ(rows(), (Texts{L"a", L"c", L"b"}));
+    // a refresh merges in name order, then sorts again
+    apl(U"util.d←⍳100");
+    explorer_refresh();
+    EXPECT_EQ(rows(), (Texts{L"a", L"d", L"c", L"b"}));
+    // the tool bar's Size button sorts ascending whatever the order was
+    SendMessageW(explorerwindow, WM_COMMAND, 507, LPARAM(GetDlgItem(explorerwindow, EXID_TOOLBAR)));
+    pump();
+    EXPECT_EQ(rows(), (Texts{L"b", L"c", L"d", L"a"}));
+    EXPECT_TRUE(SendMessageW(GetDlgItem(explorerwindow, EXID_TOOLBAR), TB_ISBUTTONCHECKED, 507, 0));
+    clickheader(l, 0, false);
+    EXPECT_EQ(rows(), (Texts{L"a", L"b", L"c", L"d"})) << "by name";
+    EXPECT_EQ(arrow(l, 5), -1) << "the old column's arrow goes";
+    EXPECT_EQ(arrow(l, 0), 0);
+    EXPECT_FALSE(SendMessageW(GetDlgItem(explorerwindow, EXID_TOOLBAR), TB_ISBUTTONCHECKED, 507, 0));
+    // by class: the texts of the Type column, without regard to case
+    apl(U"util.⎕FX 'r←zz' 'r←1'");
+    explorer_refresh();
+    clickheader(l, 3, false);
+    EXPECT_EQ(rows().front(), L"zz") << "Function before Variable";
+    // while code runs nothing is sorted
+    inexec = 1;
+    command(505);
+    inexec = 0;
+    EXPECT_EQ(boxes, std::vector<std::wstring>{L"Cannot sort when running code or printing."});
+}
+
+TEST_F(ExplorerList, ToolButtonsTellTheirTips) {
+    ASSERT_NE(open(), nullptr);
+    HWND tb = GetDlgItem(explorerwindow, EXID_TOOLBAR);
+    HWND tips = reinterpret_cast<HWND>(SendMessageW(tb, TB_GETTOOLTIPS, 0, 0));
+    ASSERT_NE(tips, nullptr);
+    struct {
+        int command;
+        const wchar_t* text;
+    } cases[] = {{22, L"List parent"}, {505, L"Sort by name"}, {507, L"Sort by size"}, {508, L"Sort by timestamp"},
+                 {506, L"Sort by class"}, {504, L"Details"}, {12, L"Delete"}, {23, L"Create New Namespace"}};
+    for (auto& c : cases) {
+        wchar_t b[128] = {};
+        TTTOOLINFOW ti{};
+        ti.cbSize = sizeof ti;
+        ti.hwnd = tb;
+        ti.uId = UINT_PTR(c.command);
+        ti.lpszText = b;
+        SendMessageW(tips, TTM_GETTEXTW, 128, LPARAM(&ti));
+        EXPECT_EQ(std::wstring(b), c.text) << c.command;
+    }
+}
+
+TEST_F(ExplorerList, DraggedRowsGoToTheWindowUnderTheRelease) {
+    apl(U"'util'⎕NS⍬ ⋄ util.a←1 ⋄ util.b←2 ⋄ util.c←3");
+    ASSERT_NE(open(), nullptr);
+    HWND l = listof(L"util", {0, 2});
+    ASSERT_NE(l, nullptr);
+    const POINT target = makecatcher();
+    const LONG_PTR proc = GetWindowLongPtrW(l, GWLP_WNDPROC);
+    steps = {{Step::RELEASE, target, false, 0}};
+    drag(l, 0, false);
+    EXPECT_EQ(GetWindowLongPtrW(l, GWLP_WNDPROC), proc) << "the list's own procedure back";
+    EXPECT_EQ(caught.names, (std::vector<std::u16string>{u"#.util.a", u"#.util.c"}));
+    EXPECT_EQ(caught.flags, std::vector<int32_t>{0}) << "a move";
+    ASSERT_FALSE(caught.over.empty()) << "told while the cursor passed";
+    EXPECT_EQ(caught.over.back().x, target.x);
+    EXPECT_EQ(caught.over.back().y, target.y);
+    EXPECT_TRUE(holds(U"(util.a≡1)∧util.c≡3")) << "the receiver decides what a drop does";
+
+    // the right button: the menu's Copy Here copies
+    caught = Catch{};
+    steps = {{Step::RELEASE, target, true, 0}, {Step::KEY, {}, false, 'C'}};
+    drag(l, 0, true);
+    EXPECT_EQ(caught.flags, std::vector<int32_t>{DROP_COPY});
+    EXPECT_EQ(caught.names.size(), 2u);
+
+    // a dismissed menu drops nothing
+    caught = Catch{};
+    steps = {{Step::RELEASE, target, true, 0}, {Step::KEY, {}, false, VK_ESCAPE}};
+    drag(l, 0, true);
+    EXPECT_TRUE(caught.names.empty());
+    EXPECT_TRUE(caught.flags.empty());
+
+    // released over the list itself: a move within it sends nothing
+    RECT r;
+    GetClientRect(l, &r);
+    POINT inside{r.right - 20, r.bottom - 20};
+    ClientToScreen(l, &inside);
+    caught = Catch{};
+    steps = {{Step::RELEASE, inside, false, 0}};
+    drag(l, 0, false);
+    EXPECT_TRUE(caught.names.empty());
+    EXPECT_EQ(rows(), (Texts{L"a", L"b", L"c"}));
+}
+
+TEST_F(ExplorerList, TheSplitterMovesTheTreesEdgeAndTheWidthIsKept) {
+    HWND w = open();
+    ASSERT_NE(w, nullptr);
+    HWND treewnd = GetDlgItem(w, EXID_TREE);
+    HWND bar = reinterpret_cast<HWND>(SendMessageW(w, SM_BAROF, 0, LPARAM(treewnd)));
+    ASSERT_NE(bar, nullptr) << "the tree and the right pane share a split";
+    RECT before, b;
+    GetWindowRect(treewnd, &before);
+    GetWindowRect(bar, &b);
+    POINT at{(b.left + b.right) / 2, (b.top + b.bottom) / 2};
+    SetForegroundWindow(w);
+    sendmouse(at, MOUSEEVENTF_LEFTDOWN);
+    at.x += 60;
+    sendmouse(at, 0);
+    sendmouse(at, MOUSEEVENTF_LEFTUP);
+    const DWORD end = GetTickCount() + 300;
+    while (GetTickCount() < end) {
+        pump();
+        Sleep(5);
+    }
+    RECT after, pane;
+    GetWindowRect(treewnd, &after);
+    const int width = after.right - after.left;
+    EXPECT_NEAR(width, before.right - before.left + 60, 1) << "the bar's middle follows the pointer";
+    HWND right = nullptr;
+    for (HWND c = GetWindow(w, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        if (SendMessageW(w, SM_BAROF, 0, LPARAM(c)) == LRESULT(bar) && c != treewnd) right = c;
+    ASSERT_NE(right, nullptr);
+    GetWindowRect(right, &pane);
+    EXPECT_GE(pane.left, after.right) << "the pane follows the bar";
+    int parts[3] = {};
+    SendMessageW(GetDlgItem(w, EXID_CAPTIONBAR), SB_GETPARTS, 3, LPARAM(parts));
+    POINT edge{after.right, after.top};
+    ScreenToClient(w, &edge);
+    EXPECT_EQ(parts[0], edge.x) << "the caption bar's first part ends with the tree";
+    // the settings are written with a development session only
+    const bool kept = sessionless;
+    sessionless = false;
+    DestroyWindow(w);
+    pump();
+    char16_t stored[32] = {};
+    const long n = regreadbase(u"Explorer\\TreeWidth", stored, 32);
+    EXPECT_EQ(std::string(stored, stored + (n < 0 ? 0 : n)), std::to_string(width)) << "the width the splitter left";
+    for (const char16_t* v : {u"Explorer\\TreeWidth", u"Explorer\\Flags", u"Explorer\\WSView\\ListMode",
+                              u"Explorer\\WSView\\ColumnsOrder", u"Explorer\\WSView\\ColumnsWidths"})
+        regdeletevalue(v);
+    sessionless = kept;
+}

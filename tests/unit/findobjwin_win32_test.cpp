@@ -147,6 +147,39 @@ TEST_F(FindObjectsWindow, ACaselessPatternFindsAppleAndAbcAndACasedOneAbcOnly) {
     EXPECT_EQ(SendMessageW(findobj_window, WM_USER, 0, 0), FINDOBJECTS_ANSWER) << "no search runs";
 }
 
+TEST_F(FindObjectsWindow, TheResultsShowTheMemberListsColumnsAndSortByAClickedHeader) {
+    run(U"aa←⍳100 ⋄ ab←1 ⋄ ⎕FX 'r←ac' 'r←1'");
+    open();
+    settext(FOW_NAMED, L"a.*");
+    findnow();
+    HWND list = GetDlgItem(findobj_window, FOW_RESULTS);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(Header_GetItemCount(ListView_GetHeader(list)), 8);
+    ASSERT_EQ(column(FOCOL_NAME), (V{L"aa", L"ab", L"ac"}));
+    EXPECT_EQ(column(3), (V{L"Variable", L"Variable", L"Function"})) << "the Type cells";
+    EXPECT_EQ(column(FOCOL_LOCATION), (V{L"#", L"#", L"#"}));
+    // a click on the Size header: smallest first, again: largest first
+    V bysize{L"aa", L"ab", L"ac"};
+    std::stable_sort(bysize.begin(), bysize.end(), [](const std::wstring& x, const std::wstring& y) {
+        return wslist_objsize(reinterpret_cast<const char16_t*>((L"#." + x).c_str())) <
+               wslist_objsize(reinterpret_cast<const char16_t*>((L"#." + y).c_str()));
+    });
+    ASSERT_NE(wslist_objsize(u"#.aa"), wslist_objsize(u"#.ab"));
+    NMLISTVIEW n{};
+    n.hdr = {list, UINT_PTR(FOW_RESULTS), UINT(LVN_COLUMNCLICK)};
+    n.iSubItem = 5;
+    SendMessageW(findobj_window, WM_NOTIFY, FOW_RESULTS, LPARAM(&n));
+    EXPECT_EQ(column(FOCOL_NAME), bysize);
+    SendMessageW(findobj_window, WM_NOTIFY, FOW_RESULTS, LPARAM(&n));
+    EXPECT_EQ(column(FOCOL_NAME), V(bysize.rbegin(), bysize.rend())) << "the same header again";
+    n.iSubItem = 3;
+    SendMessageW(findobj_window, WM_NOTIFY, FOW_RESULTS, LPARAM(&n));
+    EXPECT_EQ(column(FOCOL_NAME).front(), L"ac") << "by Type, ascending: Function first";
+    // a new search lists the hits in name order again
+    findnow();
+    EXPECT_EQ(column(FOCOL_NAME), (V{L"aa", L"ab", L"ac"}));
+}
+
 TEST_F(FindObjectsWindow, ALookInThatNamesNothingIsRefusedWithItsMessage) {
     run(U"apple←1");
     open();
@@ -322,13 +355,18 @@ TEST_F(FindObjectsWindow, TheColumnCommandsShowAndHideColumns) {
         return items;
     };
     using Items = std::vector<std::pair<std::wstring, bool>>;
-    EXPECT_EQ(menu(), (Items{{L"Name", true}, {L"Location", true}, {L"Message", false}}));
+    // the member list's eight columns, Message hidden
+    auto all = [](bool message, bool location) {
+        return Items{{L"Name", true},        {L"Message", message}, {L"Location", location},   {L"Type", true},
+                     {L"Description", true}, {L"Size", true},       {L"Modified on", true}, {L"Modified by", true}};
+    };
+    EXPECT_EQ(menu(), all(false, true));
     EXPECT_EQ(ListView_GetColumnWidth(list, FOCOL_MESSAGE), 0);
     SendMessageW(findobj_window, WM_COMMAND, WSLIST_COLUMNFIRST + FOCOL_MESSAGE, 0);
     EXPECT_EQ(ListView_GetColumnWidth(list, FOCOL_MESSAGE), 120);
     SendMessageW(findobj_window, WM_COMMAND, WSLIST_COLUMNFIRST + FOCOL_LOCATION, 0);
     EXPECT_EQ(ListView_GetColumnWidth(list, FOCOL_LOCATION), 0);
-    EXPECT_EQ(menu(), (Items{{L"Name", true}, {L"Location", false}, {L"Message", true}}));
+    EXPECT_EQ(menu(), all(true, false));
     SendMessageW(findobj_window, WM_COMMAND, 503, 0);   // list view: no columns to offer
     EXPECT_EQ(menu(), (Items{{L"(none)", false}}));
     SendMessageW(findobj_window, WM_COMMAND, 504, 0);

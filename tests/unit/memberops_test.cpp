@@ -358,6 +358,31 @@ TEST(DropRecord, ABadRecordIsRefused) {
     EXPECT_EQ(droprecord_names(nullptr, 100, &info), nullptr);
 }
 
+TEST(DragOverRecord, TheKeysScopeAndPointComeBack) {
+    unsigned char block[DRAGOVER_BYTES];
+    std::memset(block, 0xAA, sizeof block);
+    dragover_write(block, {DROP_COPY, 1, -5, 70000});
+    int32_t first;
+    std::memcpy(&first, block, 4);
+    EXPECT_EQ(first, 0);
+    int64_t point;
+    std::memcpy(&point, block + 12, 8);
+    EXPECT_EQ(point, int64_t(uint64_t(70000) << 32 | uint32_t(-5))) << "the point at offset 12";
+    DropInfo info{};
+    ASSERT_TRUE(dragover_read(block, sizeof block, &info));
+    EXPECT_EQ(info.flags, DROP_COPY);
+    EXPECT_EQ(info.global, 1);
+    EXPECT_EQ(info.x, -5);
+    EXPECT_EQ(info.y, 70000);
+    EXPECT_FALSE(dragover_read(block, sizeof block - 1, &info)) << "too short";
+    EXPECT_FALSE(dragover_read(nullptr, 64, &info));
+    // a drop record is no drag-over record
+    const char16_t names[] = u"#.a\0";
+    std::vector<unsigned char> drop(droprecord_size(names));
+    droprecord_write(drop.data(), names, {0, 0, 0, 0});
+    EXPECT_FALSE(dragover_read(drop.data(), drop.size(), &info));
+}
+
 TEST(DragEnd, WhatTheButtonAndTheMenuChoose) {
     struct {
         const char* what;

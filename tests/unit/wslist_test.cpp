@@ -8,6 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "appshell/w3task.h"
+#include "exec/startup.h"
+#include "oofixture.h"
+#include "state/aplerror.h"
+#include "state/stack.h"
+#include "sysfns/qsym.h"
+#include "tools/memberops.h"
 #include "tools/wslist.h"
 
 namespace {
@@ -107,6 +113,152 @@ TEST_F(WsListMode, TheModeIsStoredUnderTheOwnersKey) {
     EXPECT_EQ(std::u16string(buf, size_t(n < 0 ? 0 : n)), u"ReportView");
     wslist_savemode(u"Explorer\\WSView", 505);   // a sort command: no mode
     EXPECT_EQ(wslist_loadmode(u"Explorer\\WSView", WSLIST_LARGEICONS), WSLIST_REPORT);
+}
+
+// ---- columns, order and tips ---------------------------------------------------------------
+
+TEST(WsListOrder, TextsCompareWithoutCaseThenByLength) {
+    struct {
+        const char16_t *a, *b;
+        int sign;
+    } cases[] = {
+        {u"abc", u"abc", 0},  {u"abc", u"ABC", 0},    {u"abc", u"abd", -1}, {u"Abd", u"abc", 1},
+        {u"ab", u"abc", -1},  {u"abc", u"ab", 1},     {u"", u"", 0},        {u"", u"a", -1},
+        {u"Z", u"a", 1},      {u"_a", u"a", -1},      // '_' before the lower-case letters
+        {u"\u00e9", u"z", 1}, // past ASCII: the code units
+    };
+    for (auto& c : cases) {
+        const int r = wslist_cmptext(c.a, c.b);
+        EXPECT_EQ((r > 0) - (r < 0), c.sign) << std::string(c.a, c.a + std::char_traits<char16_t>::length(c.a)).size();
+    }
+}
+
+TEST(WsListOrder, SortCommandsAndTheirColumns) {
+    struct {
+        int32_t command, column;
+    } cases[] = {{505, WSC_NAME},        {506, WSC_TYPE},     {507, WSC_SIZE},       {508, WSC_MODIFIEDON},
+                 {509, WSC_DESCRIPTION}, {510, WSC_LOCATION}, {511, WSC_MODIFIEDBY}, {512, WSC_MESSAGE}};
+    for (auto& c : cases) {
+        EXPECT_EQ(wslist_sortcolumn(c.command), c.column) << c.command;
+        EXPECT_EQ(wslist_columnsort(c.column), c.command) << c.column;
+    }
+    EXPECT_EQ(wslist_sortcolumn(504), -1);
+    EXPECT_EQ(wslist_sortcolumn(513), -1);
+    EXPECT_EQ(wslist_columnsort(8), 0);
+}
+
+TEST(WsListColumns, HeadersWidthsAndAlignment) {
+    const char16_t* headers[] = {u"Name", u"Message", u"Location", u"Type", u"Description", u"Size", u"Modified on",
+                                 u"Modified by"};
+    const int32_t widths[] = {120, 0, 120, 100, 120, 75, 150, 100};
+    for (int32_t c = 0; c < WSLIST_NCOLUMNS; c++) {
+        EXPECT_EQ(std::u16string(WSLIST_COLUMNS[c].header), headers[c]);
+        EXPECT_EQ(WSLIST_COLUMNS[c].width, widths[c]) << c;
+        EXPECT_EQ(WSLIST_COLUMNS[c].right, c == WSC_SIZE) << c;
+    }
+}
+
+TEST(WsListTips, EachToolButtonHasItsText) {
+    struct {
+        int32_t command;
+        const char16_t* text;
+    } cases[] = {{22, u"List parent"},          {501, u"Large Icons"},       {502, u"Small Icons"},
+                 {503, u"List"},                {504, u"Details"},           {505, u"Sort by name"},
+                 {507, u"Sort by size"},        {508, u"Sort by timestamp"}, {506, u"Sort by class"},
+                 {509, u"Sort by description"}, {14, u"Copy to new namespace"}, {12, u"Delete"},
+                 {20, u"Find object in workspace"}, {21, u"Properties"},     {23, u"Create New Namespace"},
+                 {510, u""},                    {0, u""},                    {13, u""}};
+    for (auto& c : cases) EXPECT_EQ(std::u16string(wslist_tiptext(c.command)), c.text) << c.command;
+}
+
+TEST(WsListDates, FormsByFlags) {
+    std::tm t{};
+    t.tm_year = 2026 - 1900, t.tm_mon = 2, t.tm_mday = 4, t.tm_hour = 9, t.tm_min = 5, t.tm_sec = 7, t.tm_wday = 3;
+    struct {
+        int flags;
+        const char16_t* want;
+    } cases[] = {
+        {WSD_LONG, u"Wednesday, 04 March 2026"},
+        {WSD_LONG | WSD_TIME, u"Wednesday, 04 March 2026 09:05"},
+        {WSD_LONG | WSD_TIME | WSD_SECONDS, u"Wednesday, 04 March 2026 09:05:07"},
+        {WSD_TIME, u"03/04/26 09:05"},
+        {0, u"03/04/26"},
+    };
+    for (auto& c : cases) {
+        char16_t b[64];
+        wslist_datetext(&t, b, 64, c.flags);
+        EXPECT_EQ(std::u16string(b), c.want) << c.flags;
+    }
+    char16_t small[6];
+    wslist_datetext(&t, small, 6, WSD_LONG);
+    EXPECT_EQ(std::u16string(small), u"Wedne") << "cut to the room given";
+}
+
+// The cells of members in a workspace.
+class WsListCells : public OoFixture {
+protected:
+    void SetUp() override {
+        OoFixture::SetUp();
+        qsym_init();
+    }
+    void TearDown() override {
+        EXPECT_EQ(wsguard_depth, 0) << "every guard left";
+        OoFixture::TearDown();
+    }
+    static std::u16string cell(const char16_t* name, int32_t column, bool global = true) {
+        char16_t b[256] = u"stale";
+        wslist_celltext(name, column, b, 256, global);
+        return b;
+    }
+};
+
+TEST_F(WsListCells, EachColumnOfAVariableAFunctionAndANamespace) {
+    ASSERT_EQ(run(U"v←⍳10 ⋄ 'ns'⎕NS⍬ ⋄ ns.m←2 2⍴⍳4 ⋄ ⎕FX 'r←f x' 'r←x'"), 0u);
+    struct {
+        const char16_t* name;
+        int32_t column;
+        const char16_t* want;
+    } cases[] = {
+        {u"#.v", WSC_NAME, u"v"},         {u"#.ns.m", WSC_NAME, u"m"},     {u"#.v", WSC_TYPE, u"Variable"},
+        {u"#.f", WSC_TYPE, u"Function"},  {u"#.ns", WSC_TYPE, u"Namespace"}, {u"#.v", WSC_MESSAGE, u""},
+        {u"#.v", WSC_MODIFIEDON, u""},    {u"#.v", WSC_MODIFIEDBY, u""},   {u"#.nosuch", WSC_TYPE, u""},
+        {u"#.nosuch", WSC_SIZE, u""},     {u"#.ns.nosuch", WSC_NAME, u""},
+    };
+    for (auto& c : cases) EXPECT_EQ(cell(c.name, c.column), c.want) << int(c.column);
+    EXPECT_EQ(cell(u"#.ns.m", WSC_DESCRIPTION).substr(0, 8), u"Matrix: ");
+    EXPECT_NE(cell(u"#.f", WSC_DESCRIPTION).find(u"f x"), std::u16string::npos) << "a function's header";
+    const std::u16string size = cell(u"#.v", WSC_SIZE);
+    ASSERT_GE(size.size(), 2u);
+    EXPECT_EQ(size.back(), u'b');
+    EXPECT_FALSE(cell(u"#.f", WSC_MODIFIEDON).empty()) << "the time it was fixed";
+}
+
+TEST_F(WsListCells, KeysOfSizeAndFixTime) {
+    ASSERT_EQ(run(U"small←1 ⋄ big←⍳10000 ⋄ ⎕FX 'r←f' 'r←1'"), 0u);
+    EXPECT_GT(wslist_objsize(u"#.big"), wslist_objsize(u"#.small"));
+    EXPECT_GT(wslist_objsize(u"#.small"), 0);
+    EXPECT_EQ(wslist_objsize(u"#.nosuch"), 0) << "a name not found sorts first";
+    EXPECT_GT(wslist_fixkey(u"#.f"), 0);
+    EXPECT_EQ(wslist_fixkey(u"#.small"), 0) << "only a defined function has a fix time";
+    EXPECT_EQ(wslist_fixkey(u"#.nosuch"), 0);
+}
+
+TEST_F(WsListCells, GlobalValuesUnderTheGuardAndNAWithoutIt) {
+    ASSERT_EQ(run(U"x←1"), 0u);
+    ASSERT_EQ(run(U"⎕FX 'f;x' 'x←2 2⍴5' '÷0'"), 0u);
+    ASSERT_NE(run(U"f"), 0u) << "f stops with x local";
+    EXPECT_EQ(cell(u"#.x", WSC_DESCRIPTION).substr(0, 8), u"Scalar: ") << "the global value";
+    EXPECT_EQ(cell(u"#.x", WSC_DESCRIPTION, false).substr(0, 8), u"Matrix: ") << "the value in force";
+    // a switch to the global values that fails: no guard
+    ASSERT_EQ(run(U"⎕TRAP←999 'S'"), 0u);
+    const auto kept = sihooks.trappack;
+    sihooks.trappack = [] { APLERR(ERR_WSFULL); };
+    aplstarted = true;   // errors come back to their recovery points
+    const std::u16string refused = cell(u"#.x", WSC_TYPE);
+    aplstarted = false;
+    sihooks.trappack = kept;
+    EXPECT_EQ(refused, u"N/A");
+    EXPECT_EQ(cell(u"#.x", WSC_TYPE, false), u"Variable") << "the values in force need no guard";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "controls/dragtrack_win32.h"
 #include "controls/items.h"
 #include "controls/items_win32.h"
 #include "controls/textprop.h"
@@ -335,99 +336,13 @@ W lvgroups_read(int32_t n, int prop) {
     return itemvector(count, [w, origin](UW g) { return lvgroup_get(w, g, origin); });
 }
 
-// ---- item drags -----------------------------------------------------------------------------------
-
-// The private message that starts a drag on the control, with its record.
-constexpr UINT WM_GUIITEMDRAG = 2201;
-
-// One item drag: where the item's image is (in screen coordinates while it
-// moves; where the item's corner goes once it is dropped), the hot spot in
-// the image, the cursor's place within the item, the image, the button, and
-// the control's procedure while the drag has it.
-struct DragRecord {
-    POINT at, hotspot, offset;
-    HIMAGELIST image;
-    bool right, active;
-    WNDPROC proc;
-};
-// The drag in progress: a drag is modal, one at a time.
-DragRecord* dragging;
-
-void drag_setcursor() { SetCursor(LoadCursorW(nullptr, IDC_ARROW)); }
-
-void drag_end(HWND w, DragRecord* d, LPARAM lp) {
-    d->at = {short(LOWORD(lp)) - d->offset.x, short(HIWORD(lp)) - d->offset.y};
-    ImageList_DragLeave(nullptr);
-    ImageList_EndDrag();
-    d->active = false;
-    if (GetCapture() == w) ReleaseCapture();
-}
-
-LRESULT CALLBACK drag_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-    DragRecord* d = dragging;
-    if (!d) return DefWindowProcW(w, m, wp, lp);
-    switch (m) {
-    case WM_GUIITEMDRAG:
-        // the record comes by pointer: only this thread's own call of the drag
-        // in progress starts it
-        if (!privatemessageallowed() || reinterpret_cast<DragRecord*>(lp) != d || !d->active) return 0;
-        drag_setcursor();
-        ImageList_BeginDrag(d->image, 0, d->hotspot.x, d->hotspot.y);
-        ImageList_DragEnter(nullptr, d->at.x, d->at.y);
-        SetCapture(w);
-        return 1;
-    case WM_MOUSEMOVE:
-        if (!d->active) break;
-        d->at = {short(LOWORD(lp)), short(HIWORD(lp))};
-        ClientToScreen(w, &d->at);
-        ImageList_DragMove(d->at.x, d->at.y);
-        return 1;
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-        if (!d->active || (m == WM_RBUTTONUP) != d->right) break;
-        drag_end(w, d, lp);
-        return 1;
-    case WM_CAPTURECHANGED:
-        // another window took the mouse: the drag ends where it is, so that
-        // its loop cannot wait for a release that never comes
-        if (d->active && reinterpret_cast<HWND>(lp) != w) {
-            POINT p = d->at;
-            ScreenToClient(w, &p);
-            drag_end(w, d, MAKELPARAM(p.x, p.y));
-        }
-        break;
-    case WM_KEYDOWN:
-    case WM_KEYUP: {
-        LRESULT r = CallWindowProcW(d->proc, w, m, wp, lp);
-        drag_setcursor();
-        return r;
-    }
-    default: break;
-    }
-    return CallWindowProcW(d->proc, w, m, wp, lp);
-}
-
 }  // namespace
 
 int itemdrag(int32_t n, HWND w, int32_t item, bool right) {
-    if (dragging || guirec(n)[RB_CLASS] != GC_LISTVIEW || !lv_dragitems(n)) return 0;
-    POINT cursor, corner{}, place{};
-    GetCursorPos(&cursor);
-    DragRecord d{cursor, {}, {}, nullptr, right, true, nullptr};
-    ScreenToClient(w, &cursor);
-    d.image = reinterpret_cast<HIMAGELIST>(SendMessageW(w, LVM_CREATEDRAGIMAGE, WPARAM(item), reinterpret_cast<LPARAM>(&corner)));
-    d.hotspot = {cursor.x - corner.x, cursor.y - corner.y};
-    SendMessageW(w, LVM_GETITEMPOSITION, WPARAM(item), reinterpret_cast<LPARAM>(&place));
-    d.offset = {cursor.x - place.x, cursor.y - place.y};
-    dragging = &d;
-    d.proc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(drag_wndproc)));
-    SendMessageW(w, WM_GUIITEMDRAG, 0, reinterpret_cast<LPARAM>(&d));
-    MSG msg;
-    while (d.active && IsWindow(w)) pumpmessage(&msg);
-    if (IsWindow(w)) SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(d.proc));
-    dragging = nullptr;
-    if (d.image) ImageList_Destroy(d.image);
-    if (!IsWindow(w)) return 1;
+    if (guirec(n)[RB_CLASS] != GC_LISTVIEW || !lv_dragitems(n)) return 0;
+    DragTrack d{};
+    d.right = right;
+    if (!dragtrack_run(w, item, &d)) return IsWindow(w) ? 0 : 1;
     // the item goes where it was dropped unless a callback takes the event
     if (!gui_postevent(EV_SETITEMPOSITION, n, right ? 2 : 1, item, d.at.y, d.at.x, shiftstate(), nullptr))
         SendMessageW(w, LVM_SETITEMPOSITION32, WPARAM(item), reinterpret_cast<LPARAM>(&d.at));

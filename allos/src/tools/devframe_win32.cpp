@@ -283,10 +283,11 @@ LRESULT CALLBACK frameproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     return CallWindowProcW(previous, w, msg, wp, lp);
 }
 
-int trackpopup(HWND w, const wchar_t* name, int x, int y, UINT flags) {
+int trackpopup(HWND w, const wchar_t* name, int x, int y, UINT flags, int defitem) {
     HMODULE m = resmodule(name, RT_MENU);
     HMENU menu = m ? LoadMenuW(m, name) : nullptr;
     if (!menu) return -1;
+    if (defitem) SetMenuDefaultItem(GetSubMenu(menu, 0), UINT(defitem), FALSE);
     int r = TrackPopupMenu(GetSubMenu(menu, 0), flags | TPM_RIGHTBUTTON, x, y, 0, w, nullptr);
     DestroyMenu(menu);
     return r;
@@ -294,9 +295,11 @@ int trackpopup(HWND w, const wchar_t* name, int x, int y, UINT flags) {
 
 }  // namespace
 
-int showpopup(HWND w, const wchar_t* name, int x, int y) { return trackpopup(w, name, x, y, 0); }
+int showpopup(HWND w, const wchar_t* name, int x, int y) { return trackpopup(w, name, x, y, 0, 0); }
 
-int showpopup_cmd(HWND w, const wchar_t* name, int x, int y) { return trackpopup(w, name, x, y, TPM_RETURNCMD); }
+int showpopup_cmd(HWND w, const wchar_t* name, int x, int y, int defitem) {
+    return trackpopup(w, name, x, y, TPM_RETURNCMD, defitem);
+}
 bool frame_dialogmessage(MSG* m) {
     if (m->message < WM_KEYFIRST || m->message > WM_KEYLAST) return false;
     if (framesheet && IsWindow(framesheet) && SendMessageW(framesheet, PSM_ISDIALOGMESSAGE, 0, reinterpret_cast<LPARAM>(m)))

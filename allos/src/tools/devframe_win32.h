@@ -22,8 +22,9 @@ extern bool (*frame_store)(const char16_t* path, const char16_t* text);
 // command reaches window as a command message.  Non-zero when shown, 0 when
 // tracking failed, -1 when neither module has the menu.
 int showpopup(HWND window, const wchar_t* name, int x, int y);
-// The same, the chosen command returned instead: 0 when none was chosen.
-int showpopup_cmd(HWND window, const wchar_t* name, int x, int y);
+// The same, the chosen command returned instead: 0 when none was chosen;
+// defitem (when not 0) is shown as the default item.
+int showpopup_cmd(HWND window, const wchar_t* name, int x, int y, int defitem = 0);
 // The message loop's keyboard targets: the active framed dialog and the
 // active framed property sheet; null while none is active.
 extern HWND framedialog, framesheet;

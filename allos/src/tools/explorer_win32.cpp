@@ -16,12 +16,15 @@
 #include "appshell/devmenus.h"
 #include "appshell/w3task.h"
 #include "controls/prompts_win32.h"
+#include "editor/editstatus.h"
 #include "exec/names.h"
 #include "memory/memory.h"
 #include "state/nspath.h"
 #include "state/settings.h"
 #include "state/space.h"
 #include "state/symtab.h"
+#include "controls/dockhost.h"
+#include "controls/splitbar_win32.h"
 #include "tools/devframe_win32.h"
 #include "tools/explorer.h"
 #include "tools/findobj.h"
@@ -30,7 +33,9 @@
 #include "tools/findrepl_win32.h"
 #include "tools/objprops.h"
 #include "tools/objprops_win32.h"
+#include "tools/listcols_win32.h"
 #include "tools/wslist.h"
+#include "tools/wslist_win32.h"
 #include "tools/wstree.h"
 #include "winshell/winapp.h"
 #include "winshell/winicons.h"
@@ -56,6 +61,9 @@ constexpr const wchar_t* NOCONTENT = L"There is no viewable content for the sele
 int32_t flags;              // Explorer\Flags
 bool autorefresh = true;
 int32_t viewmode = WSLIST_REPORT;
+int32_t sortcommand = WSLIST_SORTFIRST;
+bool sortdown;
+constexpr const char16_t* WSVIEWKEY = u"Explorer\\WSView";
 int treewidth;
 HWND toolbar, captionbar, statusbar, treewindow, rightpane;
 HIMAGELIST classesimages, explorerimages;
@@ -80,6 +88,7 @@ size_t len16(const char16_t* s) {
 }
 
 bool floating(HWND w) { return !(GetWindowLongPtrW(w, GWL_STYLE) & WS_CHILD); }
+bool settingswritable() { return !(optionword & OW_NOSESSION); }
 
 // ---- the tree's store: the tree-view control ---------------------------------------------------
 
@@ -182,7 +191,8 @@ void lv_insert(void* l, size_t row, const char16_t* text, int32_t image) {
     it.iItem = int(row);
     it.pszText = const_cast<wchar_t*>(wc(text));
     it.iImage = image;
-    ListView_InsertItem(static_cast<HWND>(l), &it);
+    const int at = ListView_InsertItem(static_cast<HWND>(l), &it);
+    if (at >= 0) wslist_callbacktexts(static_cast<HWND>(l), at);
 }
 void lv_remove(void* l, size_t row) { ListView_DeleteItem(static_cast<HWND>(l), int(row)); }
 
@@ -235,12 +245,25 @@ void navigatebox(const char16_t* text) {
     if (had && IsWindow(had)) SetFocus(had);
 }
 
+// The list's rows in name order, as the merge takes them; false when they
+// are in that order already.
+bool byname(HWND list) {
+    if (sortcommand == WSLIST_SORTFIRST && !sortdown) return false;
+    wslist_sortby(list, WSLIST_SORTFIRST, WSLIST_SORTGLOBAL);
+    return true;
+}
+
 // Fill the list with the members of path that mask names; its caption.
 void showmembers(HWND list, const char16_t* path, int32_t mask) {
     setlistpath(path);
     SendMessageW(list, WM_SETREDRAW, FALSE, 0);
     bool changed = false;
+    const bool resort = byname(list);
     const int64_t total = wsview_merge(&LVSTORE, list, path, mask, desc.listflags & 1, &changed);
+    if (resort) {
+        wslist_sortarrow(list, WSLIST_SORTFIRST, -1);
+        wslist_sortby(list, sortcommand, (sortdown ? WSLIST_SORTDOWN : 0) | WSLIST_SORTGLOBAL);
+    }
     SendMessageW(list, WM_SETREDRAW, TRUE, 0);
     if (changed) InvalidateRect(list, nullptr, TRUE);
     updatestatus(total > INT32_MAX ? INT32_MAX : int32_t(total < WSV_SIZEUNKNOWN ? -1 : total));
@@ -307,8 +330,37 @@ LRESULT containernotify(HWND w, NMHDR* h) {
     if (h->hwndFrom != list) return 0;
     switch (h->code) {
     case LVN_ITEMCHANGED:
-        if (desc.listflags & 1) updatestatus(-1);
+        if ((desc.listflags & 1) && !wslist_quiet) updatestatus(-1);
         return 0;
+    case LVN_GETDISPINFOW: {
+        // cells of hidden columns are not worked out
+        auto* d = reinterpret_cast<NMLVDISPINFOW*>(h);
+        if (d->item.iSubItem && !ListView_GetColumnWidth(list, d->item.iSubItem)) return 0;
+        char16_t full[WSTREE_TEXTCAP];
+        wslist_fullname(list, d->item.iItem, full, WSTREE_TEXTCAP);
+        wslist_itemtext(w, d, full, true);
+        return 0;
+    }
+    case LVN_BEGINDRAG:
+    case LVN_BEGINRDRAG:
+        wslist_drag(list, reinterpret_cast<NMLISTVIEW*>(h)->iItem, h->code == LVN_BEGINRDRAG, true);
+        return 0;
+    case LVN_COLUMNCLICK: wslist_headerclick(rightpane ? rightpane : w, reinterpret_cast<NMLISTVIEW*>(h)); return 0;
+    case LVN_GETINFOTIPW: {
+        // a function's tip: its full name and who saved it when
+        auto* t = reinterpret_cast<NMLVGETINFOTIPW*>(h);
+        char16_t full[WSTREE_TEXTCAP];
+        wslist_fullname(list, t->iItem, full, WSTREE_TEXTCAP);
+        W* node = nslookup16(full, UW(len16(full)));
+        if (!node || symnameclass(node) != NC_FN || !t->pszText || t->cchTextMax <= 0) return 0;
+        char32_t saved[STATUS_MAX];
+        const int32_t n = jedit_statustext(A(node), saved, STATUS_MAX - 1, 15);
+        int at = std::swprintf(t->pszText, size_t(t->cchTextMax), L"%ls\r\n\r\n", wc(full));
+        if (at < 0) at = 0;
+        for (int32_t i = 1; i < n && at + 1 < t->cchTextMax; i++) t->pszText[at++] = wchar_t(saved[i]);
+        t->pszText[at] = 0;
+        return 0;
+    }
     case LVN_BEGINLABELEDITW: return !checkidle(u"rename", w, busybox);
     case LVN_ENDLABELEDITW: {
         auto* d = reinterpret_cast<NMLVDISPINFOW*>(h);
@@ -337,23 +389,35 @@ LRESULT containernotify(HWND w, NMHDR* h) {
 }
 
 void selectrows(HWND list, int32_t mask) {
-    if (!listpath) return;
-    const int n = ListView_GetItemCount(list);
-    for (int i = 0; i < n; i++) ListView_SetItemState(list, i, 0, LVIS_SELECTED);
-    char16_t name[WSTREE_TEXTCAP], full[4 * WSTREE_TEXTCAP];
-    for (int i = 0; i < n; i++) {
-        lv_text(list, size_t(i), name, WSTREE_TEXTCAP);
-        std::swprintf(reinterpret_cast<wchar_t*>(full), 4 * WSTREE_TEXTCAP, L"%ls.%ls", wc(listpath), wc(name));
-        W* node = nslookup16(full, UW(len16(full)));
-        if (node && ((mask >> symnameclass(node)) & 1)) ListView_SetItemState(list, i, LVIS_SELECTED, LVIS_SELECTED);
-    }
+    wslist_quiet++;
+    wslist_selectall(list, false);
+    if (mask) wslist_foreach(list, wslist_selbyclass, mask);
+    wslist_quiet--;
     SetFocus(list);
     updatestatus(-1);
 }
 
-bool containercommand(HWND w, int cmd) {
+// A sort command: a header click (from the list) on the sorted column
+// turns the order round, any other keeps it; a command from elsewhere
+// sorts ascending.
+void sortcmd(HWND list, int cmd, HWND from) {
+    if (!checkidle(u"sort", list, busybox)) return;
+    if (toolbar) SendMessageW(toolbar, TB_CHECKBUTTON, sortcommand, FALSE);
+    if (from != list) sortdown = false;
+    else if (cmd == sortcommand) sortdown = !sortdown;
+    wslist_sortarrow(list, sortcommand, -1);
+    sortcommand = cmd;
+    wslist_sortby(list, cmd, (sortdown ? WSLIST_SORTDOWN : 0) | WSLIST_SORTGLOBAL);
+    if (toolbar) SendMessageW(toolbar, TB_CHECKBUTTON, cmd, TRUE);
+}
+
+bool containercommand(HWND w, int cmd, HWND from) {
     HWND list = GetDlgItem(w, EXID_LIST);
     if (!list) return false;
+    if (cmd >= WSLIST_SORTFIRST && cmd < WSLIST_SORTLAST) {
+        sortcmd(list, cmd, from);
+        return true;
+    }
     if (const int r = memberops_command(list, list, cmd, listpath ? listpath : u"#", true, busybox)) {
         if (r == 2 && cmd == XC_DELETE) explorer_refresh();
         return true;
@@ -386,23 +450,19 @@ bool containercommand(HWND w, int cmd) {
     case XC_SELECTFNS: selectrows(list, NCM_FNS); return true;
     case XC_SELECTVARS: selectrows(list, NCM_VARS); return true;
     case XC_SELECTNONE: selectrows(list, 0); return true;
-    case XC_INVERT: {
-        const int n = ListView_GetItemCount(list);
-        for (int i = 0; i < n; i++)
-            ListView_SetItemState(list, i, ListView_GetItemState(list, i, LVIS_SELECTED) ^ LVIS_SELECTED, LVIS_SELECTED);
+    case XC_INVERT:
+        wslist_invertsel(list);
+        SetFocus(list);
         updatestatus(-1);
         return true;
-    }
     case WSLIST_LARGEICONS:
     case WSLIST_SMALLICONS:
     case WSLIST_LIST:
-    case WSLIST_REPORT: {
-        static const DWORD views[] = {LV_VIEW_ICON, LV_VIEW_SMALLICON, LV_VIEW_LIST, LV_VIEW_DETAILS};
+    case WSLIST_REPORT:
         viewmode = cmd;
-        ListView_SetView(list, views[cmd - WSLIST_LARGEICONS]);
+        wslist_setmode(list, cmd, true);
         if (toolbar) SendMessageW(toolbar, TB_CHECKBUTTON, cmd, TRUE);
         return true;
-    }
     }
     return false;
 }
@@ -420,13 +480,9 @@ LRESULT CALLBACK containerproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
             ListView_SetImageList(list, classesimages, LVSIL_SMALL);
             ListView_SetImageList(list, classesimages, LVSIL_NORMAL);
         }
-        LVCOLUMNW c{};
-        c.mask = LVCF_TEXT | LVCF_WIDTH;
-        c.pszText = const_cast<wchar_t*>(L"Name");
-        c.cx = 200;
-        ListView_InsertColumn(list, 0, &c);
+        wslist_addcolumns(list, WSVIEWKEY);
         SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
-        containercommand(w, viewmode);
+        wslist_setmode(list, viewmode, true);
         return 0;
     }
     case WM_SIZE:
@@ -436,7 +492,10 @@ LRESULT CALLBACK containerproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         if (HWND l = GetDlgItem(w, EXID_LIST)) SetFocus(l);
         return 0;
     case WM_NOTIFY: return containernotify(w, reinterpret_cast<NMHDR*>(lp));
-    case WM_COMMAND: containercommand(w, LOWORD(wp)); return 1;
+    case WM_COMMAND:
+        // a control's notices are no commands
+        if (!HIWORD(wp)) containercommand(w, LOWORD(wp), reinterpret_cast<HWND>(lp));
+        return 1;
     case XM_DROPTARGET: return 1;
     case XM_NAMESDROPPED: return namesdropped(w, wp, lp);
     case WM_CONTEXTMENU: {
@@ -468,7 +527,13 @@ LRESULT CALLBACK containerproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
                       wc(listpath), wc(name));
         return m == WM_ITEMNAME ? LRESULT(len16(name)) : 1;
     }
-    case WM_DESTROY: setlistpath(nullptr); return 0;
+    case WM_DESTROY:
+        setlistpath(nullptr);
+        if (settingswritable()) {
+            wslist_savemode(WSVIEWKEY, viewmode);
+            if (HWND l = GetDlgItem(w, EXID_LIST)) savecolumns(l, WSVIEWKEY);
+        }
+        return 0;
     }
     return DefWindowProcW(w, m, wp, lp);
 }
@@ -634,10 +699,12 @@ LRESULT CALLBACK treeproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         return c && c->contextmenu ? c->contextmenu(t, s, short(LOWORD(lp)), short(HIWORD(lp))) : 1;
     }
     case WM_COMMAND: return SendMessageW(GetParent(w), m, wp, lp);
-    case XM_DRAGOVER:
-        // the cursor's point comes by pointer: only from this thread's own sends
-        if (!privatemessageallowed() || !lp || !t) return 0;
-        return dragover(control(t), reinterpret_cast<HWND>(wp), *reinterpret_cast<const POINT*>(lp));
+    case XM_DRAGOVER: {
+        // the cursor's point comes in a shared block: only from this thread's own sends
+        DropInfo info;
+        if (!t || !memberops_mapdragover(lp, &info)) return 0;
+        return dragover(control(t), reinterpret_cast<HWND>(wp), POINT{info.x, info.y});
+    }
     case XM_NAMESDROPPED:
         // the same rule; copying dropped names is not offered yet, so nothing is dropped
         if (t) dragover(control(t), nullptr, POINT{});
@@ -748,24 +815,44 @@ int topheight() {
 int headheight() { return topheight() + ((flags & EXF_STATUSBARS) ? BARHEIGHT : 0); }
 int statusheight() { return (flags & EXF_STATUSBARS) ? BARHEIGHT : 0; }
 
+// The tree's right edge in the frame: where the splitter left it.
+int treeright(HWND w) {
+    if (!treewindow) return treewidth;
+    RECT t;
+    GetWindowRect(treewindow, &t);
+    MapWindowPoints(HWND_DESKTOP, w, reinterpret_cast<POINT*>(&t), 2);
+    return t.right;
+}
+
+// The caption bar's parts: the first ends where the tree does.
+void captionparts(HWND w) {
+    if (!captionbar) return;
+    const int edge = treeright(w);
+    int parts[3] = {edge, edge + 2, -1};
+    SendMessageW(captionbar, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(parts));
+}
+
 void layout(HWND w) {
     RECT r;
     GetClientRect(w, &r);
     if (toolbar) MoveWindow(toolbar, 0, 0, r.right, (flags & EXF_CAPTIONS) ? 38 : 32, TRUE);
     const int top = headheight(), bottom = r.bottom - statusheight();
-    if (captionbar) {
-        MoveWindow(captionbar, 0, topheight(), r.right, BARHEIGHT, TRUE);
-        int parts[3] = {treewidth, treewidth + 2, -1};
-        SendMessageW(captionbar, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(parts));
-    }
+    if (captionbar) MoveWindow(captionbar, 0, topheight(), r.right, BARHEIGHT, TRUE);
     if (statusbar) {
         MoveWindow(statusbar, 0, r.bottom - BARHEIGHT, r.right, BARHEIGHT, TRUE);
         int parts[2] = {250, -1};
         SendMessageW(statusbar, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(parts));
     }
-    const int h = bottom > top ? bottom - top : 0;
-    if (treewindow) MoveWindow(treewindow, 0, top, treewidth, h, TRUE);
-    if (rightpane) MoveWindow(rightpane, treewidth + 3, top, r.right > treewidth + 3 ? r.right - treewidth - 3 : 0, h, TRUE);
+    if (dockhost_of(w)) {
+        // the split host places the tree and the pane in the area between the bars
+        sendprivate(w, SM_RELAYOUT, 0, 0);
+    } else {
+        const int h = bottom > top ? bottom - top : 0;
+        if (treewindow) MoveWindow(treewindow, 0, top, treewidth, h, TRUE);
+        if (rightpane)
+            MoveWindow(rightpane, treewidth + 3, top, r.right > treewidth + 3 ? r.right - treewidth - 3 : 0, h, TRUE);
+    }
+    captionparts(w);
 }
 
 void showbar(HWND w, HWND bar, bool show) {
@@ -773,7 +860,22 @@ void showbar(HWND w, HWND bar, bool show) {
     layout(w);
 }
 
-bool settingswritable() { return !(optionword & OW_NOSESSION); }
+// The tree and the right pane side by side in a split the mouse moves.
+void makesplit(HWND w) {
+    if (!treewindow || !rightpane) return;
+    dockhostinit(w);
+    RECT r;
+    GetClientRect(w, &r);
+    SplitRequest q{};
+    q.flags = int32_t(SN_VERT | SN_NOZORDER);
+    q.barwidth = 3;
+    q.first = treewindow;
+    q.second = rightpane;
+    q.x = treewidth;
+    q.y = headheight();
+    // without a bar the frame places the two itself
+    if (!sendprivate(w, SM_INSERT, 0, reinterpret_cast<LPARAM>(&q))) dockhost_free(w);
+}
 
 void maketree(HWND w) {
     RECT r;
@@ -881,11 +983,24 @@ LRESULT CALLBACK frameproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
                             0, 0, w, nullptr, GetModuleHandleW(nullptr), nullptr);
         desc.listflags = 3;
         maketree(w);
+        makesplit(w);
         layout(w);
         SendMessageW(captionbar, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(L"Workspace Tree"));
         gotocurrent();
         return 0;
     case WM_SIZE: layout(w); return 0;
+    case SM_AREA: {
+        // the split's area between the head and the status bar; the record comes by pointer
+        auto* a = reinterpret_cast<SplitRect*>(lp);
+        if (!privatemessageallowed() || !a) return 0;
+        RECT r;
+        GetClientRect(w, &r);
+        a->top = headheight();
+        a->bottom = r.bottom - statusheight() > a->top ? r.bottom - statusheight() : a->top;
+        return 1;
+    }
+    case SM_MOVED: captionparts(w); return 0;
+    case WM_NOTIFY: return wslist_tooltip(reinterpret_cast<NMHDR*>(lp)) ? 0 : DefWindowProcW(w, m, wp, lp);
     case WM_CLOSE: {
         WsTree* t = treeof(treewindow);
         TItem s = t ? t->store->selected(t) : 0;
@@ -917,6 +1032,7 @@ LRESULT CALLBACK frameproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 void registerclasses() {
     if (*frameclass) return;
     memberops_wininstall();
+    viewmode = wslist_loadmode(WSVIEWKEY, WSLIST_REPORT);
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&icc);
     struct {

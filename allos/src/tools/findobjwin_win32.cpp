@@ -31,6 +31,7 @@
 #include "tools/explorer_win32.h"
 #include "tools/memberops_win32.h"
 #include "tools/wslist.h"
+#include "tools/wslist_win32.h"
 #include "winshell/winapp.h"
 #include "tools/objprops.h"
 #include "tools/objprops_win32.h"
@@ -52,6 +53,8 @@ struct FindWindowState {
     bool closing;      // closed while searching: destroyed when the search ends
     bool grown;        // the results list and status bar made
     int scope;         // 0 local, 1 global
+    int sortcommand;   // the results' sort (0: by name, as found)
+    bool sortdown;
 };
 FindWindowState fw;
 
@@ -370,6 +373,7 @@ void addhit(W* symbol, void*, const char16_t* message) {
     it.pszText = name;
     int at = int(SendMessageW(list, LVM_INSERTITEMW, 0, LPARAM(&it)));
     if (at < 0) return;
+    wslist_callbacktexts(list, at);
     it.iItem = at;
     it.iSubItem = FOCOL_LOCATION;
     it.pszText = reinterpret_cast<wchar_t*>(location);
@@ -426,12 +430,6 @@ void layout() {
 }
 
 // The results list and the status bar, made at the first search.
-// The results' view mode (501-504).
-void setview(HWND list, int mode) {
-    static const DWORD views[] = {LV_VIEW_ICON, LV_VIEW_SMALLICON, LV_VIEW_LIST, LV_VIEW_DETAILS};
-    ListView_SetView(list, views[mode - WSLIST_LARGEICONS]);
-}
-
 void grow() {
     HWND w = findobj_window;
     HINSTANCE inst = HINSTANCE(GetWindowLongPtrW(w, GWLP_HINSTANCE));
@@ -440,19 +438,8 @@ void grow() {
                                 HMENU(INT_PTR(FOW_RESULTS)), inst, nullptr);
     SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
     if (aplfonts[0]) SendMessageW(list, WM_SETFONT, WPARAM(aplfonts[0]), 0);
-    const struct {
-        const wchar_t* title;
-        int width;
-    } columns[] = {{L"Name", 150}, {L"Location", 150}, {L"Message", 0}};
-    for (int i = 0; i < 3; i++) {
-        LVCOLUMNW col{};
-        col.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
-        col.pszText = const_cast<wchar_t*>(columns[i].title);
-        col.cx = columns[i].width;
-        col.iSubItem = i;
-        SendMessageW(list, LVM_INSERTCOLUMNW, WPARAM(i), LPARAM(&col));
-    }
-    setview(list, wslist_loadmode(u"Search", WSLIST_REPORT));
+    wslist_addcolumns(list, u"Search");
+    wslist_setmode(list, wslist_loadmode(u"Search", WSLIST_REPORT), true);
     CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0, w,
                     HMENU(INT_PTR(FOW_STATUS)), inst, nullptr);
     RECT r;
@@ -474,6 +461,9 @@ void findnow() {
     HWND list = results(), status = statusbar();
     SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
     SendMessageW(list, LVM_SETCOLUMNWIDTH, FOCOL_MESSAGE, 0);
+    // the hits come in name order
+    wslist_sortarrow(list, fw.sortcommand, -1);
+    fw.sortcommand = 0, fw.sortdown = false;
     SendMessageW(status, SB_SETTEXTW, 1, LPARAM(L"0 bytes selected"));
     SendMessageW(status, SB_SIMPLE, TRUE, 0);
     simpletext(L"");
@@ -568,6 +558,17 @@ void properties() {
     objprops_dialog(findobj_window, nslookup16(reinterpret_cast<char16_t*>(full), UW(wcslen(full))), OPP_PROPERTIES);
 }
 
+// A header click: the results by its column, the order turned round when
+// the column is the sorted one.
+void sortby(int id) {
+    HWND list = results();
+    if (!list) return;
+    fw.sortdown = id == fw.sortcommand && !fw.sortdown;
+    wslist_sortarrow(list, fw.sortcommand, -1);
+    fw.sortcommand = id;
+    wslist_sortby(list, id, (fw.sortdown ? WSLIST_SORTDOWN : 0) | (fw.scope ? WSLIST_SORTGLOBAL : 0));
+}
+
 void sheetcommand(int id) {
     switch (id) {
     case FOW_FINDNOW: findnow(); break;
@@ -587,10 +588,14 @@ void sheetcommand(int id) {
     case WSLIST_SMALLICONS:
     case WSLIST_LIST:
     case WSLIST_REPORT:
-        if (HWND list = results()) setview(list, id);
+        if (HWND list = results()) wslist_setmode(list, id, true);
         wslist_savemode(u"Search", id);
         break;
     default:
+        if (id >= WSLIST_SORTFIRST && id <= WSLIST_SORTLAST) {
+            sortby(id);
+            break;
+        }
         if (id >= WSLIST_COLUMNFIRST && id <= WSLIST_COLUMNLAST) {
             if (HWND list = results()) wslist_togglecolumn(list, id - WSLIST_COLUMNFIRST);
         } else if (memberops_command(findobj_window, results(), id, u"#", fw.scope, finderror) == 2) {
@@ -641,6 +646,29 @@ LRESULT CALLBACK sheetproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     case WM_USER: return FINDOBJECTS_ANSWER + (fw.searching ? 1 : 0);
     case WM_ITEMNAME:
     case WM_ITEMLOCATION: return itemrequest(m, reinterpret_cast<ItemNameRequest*>(lp));
+    case WM_NOTIFY: {
+        // hits dragged out to an explorer
+        auto* h = reinterpret_cast<NMHDR*>(lp);
+        HWND list = results();
+        if (!list || h->hwndFrom != list) break;
+        switch (h->code) {
+        case LVN_BEGINDRAG:
+        case LVN_BEGINRDRAG:
+            wslist_drag(list, reinterpret_cast<NMLISTVIEW*>(h)->iItem, h->code == LVN_BEGINRDRAG, fw.scope != 0);
+            return 0;
+        case LVN_GETDISPINFOW: {
+            // the cells of shown columns, worked out as they are painted
+            auto* d = reinterpret_cast<NMLVDISPINFOW*>(lp);
+            if (d->item.iSubItem && !ListView_GetColumnWidth(list, d->item.iSubItem)) return 0;
+            char16_t full[1024];
+            wslist_fullname(list, d->item.iItem, full, 1024);
+            wslist_itemtext(w, d, full, fw.scope != 0);
+            return 0;
+        }
+        case LVN_COLUMNCLICK: wslist_headerclick(w, reinterpret_cast<NMLISTVIEW*>(lp)); return 0;
+        }
+        break;
+    }
     case WM_CONTEXTMENU:
         // the results' pop-up, when something is selected
         if (HWND list = results(); list && HWND(wp) == list && ListView_GetSelectedCount(list) > 0) {

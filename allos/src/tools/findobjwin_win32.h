@@ -6,14 +6,17 @@
 
 #include <windows.h>
 
+#include "tools/wslist.h"
+
 // The window's controls beyond the page's criteria.
 enum : int {
     FOW_NAMED = 100, FOW_LOOKIN = 102, FOW_OWNER = 103, FOW_FROM = 104, FOW_TO = 106, FOW_MINSIZE = 107,
     FOW_MAXSIZE = 108, FOW_MONTHS = 110, FOW_MONTHSUPDOWN = 111, FOW_DAYS = 114, FOW_DAYSUPDOWN = 115,
     FOW_FINDNOW = 150, FOW_STOP = 151, FOW_NEWSEARCH = 152, FOW_CLOSE = 160, FOW_RESULTS = 190, FOW_STATUS = 31,
 };
-// The results list's columns.
-enum : int { FOCOL_NAME, FOCOL_LOCATION, FOCOL_MESSAGE };
+// The results list's columns that hold texts of their own (the member
+// list's; the others are worked out when shown).
+enum : int { FOCOL_NAME = WSC_NAME, FOCOL_MESSAGE = WSC_MESSAGE, FOCOL_LOCATION = WSC_LOCATION };
 // Messages the window answers: the refresh after a development window
 // closed, the request to close, and the query of its kind and state.
 constexpr UINT WM_FINDREFRESH = 2216, WM_FINDCLOSE = 2209;

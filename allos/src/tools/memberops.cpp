@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <string>   // char_traits
 
 #include "appshell/printjob.h"
@@ -43,12 +42,6 @@ size_t len(const char16_t* s) { return std::char_traits<char16_t>::length(s); }
 void append(char16_t* out, size_t cap, const char16_t* s, size_t n = SIZE_MAX) {
     size_t at = len(out);
     for (size_t i = 0; i < n && s[i] && at + 1 < cap; i++) out[at++] = s[i];
-    out[at] = 0;
-}
-
-void appendascii(char16_t* out, size_t cap, const char* s) {
-    size_t at = len(out);
-    for (; *s && at + 1 < cap; s++) out[at++] = char16_t(*s);
     out[at] = 0;
 }
 
@@ -295,21 +288,14 @@ void wslist_describe(const char16_t* name, char16_t* buf, size_t cap) {
         append(buf, cap, fmtsize(size < 0 ? UINT64_MAX : uint64_t(size), text, 64, false));
         append(buf, cap, u")");
         n = P(slot.pocket);
-        const uint32_t cls = symclass(n);
-        const int64_t t = cls == NC_FN || cls == NC_OP ? fnfixtime(n) : 0;
-        if (t) {
-            const std::time_t tt = std::time_t(t);
-            char when[96];
-            std::strftime(when, sizeof when, "%A, %d %B %Y %H:%M:%S", std::localtime(&tt));
+        char16_t when[96];
+        wslist_modtext(n, when, 96, WSD_LONG | WSD_TIME | WSD_SECONDS);
+        if (*when) {
             append(buf, cap, u"\r\nModified on ");
-            appendascii(buf, cap, when);
-            if (const W user = fnfixuser(n)) {
+            append(buf, cap, when);
+            if (fnfixuser(n)) {
                 append(buf, cap, u" by ");
-                W* u = P(user);
-                for (UW i = 0, m = pocketcount(u); i < m; i++) {
-                    const char16_t c[2] = {char16_t(charat(u, i)), 0};
-                    append(buf, cap, c);
-                }
+                wslist_appenduser(n, buf, cap);
             }
         }
         protdrop(&slot);
@@ -349,16 +335,46 @@ size_t blocklen(const char16_t* names) {
 
 size_t droprecord_size(const char16_t* names) { return DR_NAMES + 2 * blocklen(names); }
 
-void droprecord_write(void* block, const char16_t* names, const DropInfo& info) {
-    auto* b = static_cast<unsigned char*>(block);
-    std::memset(b, 0, DR_NAMES);
-    const int32_t offset = DROP_NAMESOFFSET;
+namespace {
+
+// The fields both records start with: the names offset (0 in a drag-over
+// record), the flags or keys, the global flag and the point.
+void writefields(unsigned char* b, int32_t offset, const DropInfo& info) {
     const int64_t point = int64_t(uint32_t(info.x)) | int64_t(uint64_t(uint32_t(info.y)) << 32);
     std::memcpy(b, &offset, 4);
     std::memcpy(b + DR_FLAGS, &info.flags, 4);
     std::memcpy(b + DR_GLOBAL, &info.global, 4);
     std::memcpy(b + DR_POINT, &point, 8);
+}
+
+void readfields(const unsigned char* b, DropInfo* info) {
+    int64_t point;
+    std::memcpy(&info->flags, b + DR_FLAGS, 4);
+    std::memcpy(&info->global, b + DR_GLOBAL, 4);
+    std::memcpy(&point, b + DR_POINT, 8);
+    info->x = int32_t(uint32_t(uint64_t(point)));
+    info->y = int32_t(uint32_t(uint64_t(point) >> 32));
+}
+
+}  // namespace
+
+void droprecord_write(void* block, const char16_t* names, const DropInfo& info) {
+    auto* b = static_cast<unsigned char*>(block);
+    std::memset(b, 0, DR_NAMES);
+    writefields(b, DROP_NAMESOFFSET, info);
     std::memcpy(b + DR_NAMES, names, 2 * blocklen(names));
+}
+
+void dragover_write(void* block, const DropInfo& info) { writefields(static_cast<unsigned char*>(block), 0, info); }
+
+bool dragover_read(const void* block, size_t bytes, DropInfo* info) {
+    const auto* b = static_cast<const unsigned char*>(block);
+    int32_t zero;
+    if (!b || bytes < DRAGOVER_BYTES) return false;
+    std::memcpy(&zero, b, 4);
+    if (zero) return false;
+    readfields(b, info);
+    return true;
 }
 
 const char16_t* droprecord_names(const void* block, size_t bytes, DropInfo* info) {
@@ -373,12 +389,7 @@ const char16_t* droprecord_names(const void* block, size_t bytes, DropInfo* info
     bool ended = false;
     for (size_t i = 0; i < units && !ended; i++) ended = names[i] == 0 && (i == 0 || names[i - 1] == 0);
     if (!ended) return nullptr;
-    int64_t point;
-    std::memcpy(&info->flags, b + DR_FLAGS, 4);
-    std::memcpy(&info->global, b + DR_GLOBAL, 4);
-    std::memcpy(&point, b + DR_POINT, 8);
-    info->x = int32_t(uint32_t(uint64_t(point)));
-    info->y = int32_t(uint32_t(uint64_t(point) >> 32));
+    readfields(b, info);
     return names;
 }
 

@@ -88,6 +88,13 @@ void droprecord_write(void* block, const char16_t* names, const DropInfo& info);
 // its names offset is not DROP_NAMESOFFSET or the names run past its end.
 const char16_t* droprecord_names(const void* block, size_t bytes, DropInfo* info);
 
+// The record of a drag over a window (DropInfo's flags the keys held: 4
+// Shift, 8 Ctrl): 20 bytes.  dragover_read is false for a record too short
+// or not starting with 0.
+constexpr size_t DRAGOVER_BYTES = 20;
+void dragover_write(void* block, const DropInfo& info);
+bool dragover_read(const void* block, size_t bytes, DropInfo* info);
+
 // Commands of a drag's ending.
 constexpr int DRAG_MOVE = 13, DRAG_COPY = 14, DRAG_CANCEL = 34;
 // What a drag does: with the right button the menu's choice (a dismissed

@@ -114,7 +114,8 @@ void memberops_wininstall() {
 void wslist_fullname(HWND list, int item, char16_t* buf, int cap) {
     buf[0] = 0;
     ItemNameRequest r{item, buf, cap};
-    SendMessageW(GetParent(list), WM_ITEMNAME, 0, LPARAM(&r));
+    // this thread's own request, also while a posted message (a click) is handled
+    sendprivate(GetParent(list), WM_ITEMNAME, 0, LPARAM(&r));
     buf[cap - 1] = 0;
 }
 
@@ -195,17 +196,47 @@ void wslist_columnmenu(HWND list, HMENU menu, int first) {
     }
 }
 
-const char16_t* memberops_mapdrop(LPARAM handle, DropInfo* info) {
+namespace {
+
+// The view of a record's mapping with its size, taken only from the
+// window's own thread; null when refused.
+const void* mapview(LPARAM handle, size_t* bytes) {
     if (!privatemessageallowed() || !handle) return nullptr;
     void* view = MapViewOfFile(reinterpret_cast<HANDLE>(handle), FILE_MAP_READ, 0, 0, 0);
     if (!view) return nullptr;
     MEMORY_BASIC_INFORMATION mb{};
-    const size_t bytes = VirtualQuery(view, &mb, sizeof mb) ? mb.RegionSize : 0;
-    const char16_t* names = droprecord_names(view, bytes, info);
-    if (!names) UnmapViewOfFile(view);
+    *bytes = VirtualQuery(view, &mb, sizeof mb) ? mb.RegionSize : 0;
+    return view;
+}
+
+}  // namespace
+
+const char16_t* memberops_mapdrop(LPARAM handle, DropInfo* info) {
+    size_t bytes = 0;
+    const void* view = mapview(handle, &bytes);
+    const char16_t* names = view ? droprecord_names(view, bytes, info) : nullptr;
+    if (view && !names) UnmapViewOfFile(view);
     return names;
 }
 
 void memberops_unmap(const char16_t* names) {
     if (names) UnmapViewOfFile(reinterpret_cast<const unsigned char*>(names) - DROP_NAMESOFFSET * 2);
+}
+
+bool memberops_mapdragover(LPARAM handle, DropInfo* info) {
+    size_t bytes = 0;
+    const void* view = mapview(handle, &bytes);
+    const bool ok = view && dragover_read(view, bytes, info);
+    if (view) UnmapViewOfFile(view);
+    return ok;
+}
+
+HANDLE memberops_sharedblock(size_t bytes, void** view) {
+    HANDLE h = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, DWORD(bytes), nullptr);
+    *view = h ? MapViewOfFile(h, FILE_MAP_WRITE, 0, 0, 0) : nullptr;
+    if (h && !*view) {
+        CloseHandle(h);
+        return nullptr;
+    }
+    return h;
 }

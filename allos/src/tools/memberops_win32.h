@@ -50,3 +50,9 @@ constexpr int WSLIST_COLUMNFIRST = 800, WSLIST_COLUMNLAST = 810;
 // record is refused.  memberops_unmap releases the mapping.
 const char16_t* memberops_mapdrop(LPARAM handle, DropInfo* info);
 void memberops_unmap(const char16_t* names);
+// The fields of a drag-over record (message 2205's handle), taken only
+// from the window's own thread: false when refused.
+bool memberops_mapdragover(LPARAM handle, DropInfo* info);
+// A page-file block of bytes shared by handle, mapped for writing at
+// *view (the caller unmaps it and closes the handle); null when none.
+HANDLE memberops_sharedblock(size_t bytes, void** view);
