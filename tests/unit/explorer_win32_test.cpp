@@ -951,3 +951,22 @@ TEST_F(ExplorerList, TheSplitterMovesTheTreesEdgeAndTheWidthIsKept) {
         regdeletevalue(v);
     sessionless = kept;
 }
+
+TEST_F(ExplorerList, TheStatusBarCountsTheSelectedMembersBytes) {
+    apl(U"'util'⎕NS⍬ ⋄ util.a←⍳1000 ⋄ util.b←1 ⋄ util.c←'abc'");
+    ASSERT_NE(open(), nullptr);
+    HWND l = listof(L"util", {0, 2});
+    ASSERT_NE(l, nullptr);
+    pump();
+    auto part1 = [] {
+        wchar_t t[256] = {};
+        SendDlgItemMessageW(explorerwindow, EXID_STATUSBAR, SB_GETTEXTW, 1, LPARAM(t));
+        return std::wstring(t);
+    };
+    const int64_t bytes = wslist_objsize(u"#.util.a") + wslist_objsize(u"#.util.c");
+    ASSERT_GT(wslist_objsize(u"#.util.a"), 1000);
+    const std::wstring selected = L"(" + std::to_wstring(bytes) + L" bytes selected)";
+    EXPECT_NE(part1().find(selected), std::wstring::npos) << "not the number of rows";
+    command(40);   // Select None
+    EXPECT_NE(part1().find(L"(0 bytes selected)"), std::wstring::npos);
+}

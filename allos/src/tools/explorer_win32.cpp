@@ -232,7 +232,8 @@ void setcaption(const char16_t* location, const char16_t* scope) {
 void updatestatus(int32_t used) {
     HWND l = listwindow();
     desc.used = used;
-    desc.selected = l ? ListView_GetSelectedCount(l) : 0;
+    const int64_t bytes = l ? wslist_selsize(l, true) : 0;
+    desc.selected = bytes > INT32_MAX ? INT32_MAX : int32_t(bytes);
     desc.count = l ? ListView_GetItemCount(l) : 0;
     showstatus();
 }

@@ -188,6 +188,18 @@ int wslist_selbyclass(const char16_t* name, LVITEMW* item, intptr_t mask) {
     return 1;
 }
 
+int64_t wslist_selsize(HWND list, bool global) {
+    if (!wsguard(0, global)) return 0;
+    int64_t total = 0;
+    char16_t name[NAMECAP];
+    for (int i = -1; (i = ListView_GetNextItem(list, i, LVNI_SELECTED)) >= 0;) {
+        wslist_fullname(list, i, name, NAMECAP);
+        total += wslist_objsize(name);
+    }
+    wsguard(1, global);
+    return total;
+}
+
 void wslist_selectall(HWND list, bool select) {
     wslist_quiet++;
     ListView_SetItemState(list, -1, select ? LVIS_SELECTED : 0, LVIS_SELECTED);

@@ -40,6 +40,9 @@ int wslist_keysize(const char16_t* name, LVITEMW* item, intptr_t);
 int wslist_keydate(const char16_t* name, LVITEMW* item, intptr_t);
 // Selects the row when bit n of mask is set for its name class n.
 int wslist_selbyclass(const char16_t* name, LVITEMW* item, intptr_t mask);
+// The bytes the selected members take (0 when the workspace guard cannot
+// be taken with global).
+int64_t wslist_selsize(HWND list, bool global);
 // While above 0 the owners ignore their lists' change notices.
 extern int32_t wslist_quiet;
 void wslist_selectall(HWND list, bool select);
