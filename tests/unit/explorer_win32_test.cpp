@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -683,6 +684,7 @@ protected:
         if (catcher) DestroyWindow(catcher);
         // the order and view every explorer starts with again
         if (explorerwindow && list()) {
+            command(520);   // Global
             command(WSLIST_SORTFIRST);
             command(WSLIST_REPORT);
         }
@@ -969,4 +971,29 @@ TEST_F(ExplorerList, TheStatusBarCountsTheSelectedMembersBytes) {
     EXPECT_NE(part1().find(selected), std::wstring::npos) << "not the number of rows";
     command(40);   // Select None
     EXPECT_NE(part1().find(L"(0 bytes selected)"), std::wstring::npos);
+}
+
+TEST_F(ExplorerList, LocalScopeShowsTheValuesInForceGlobalTheLocalisedNamesGlobalOnes) {
+    apl(U"x←1 ⋄ ⎕FX 'f;x' 'x←2 2⍴5' '÷0'");
+    ASSERT_NE(run(U"f"), 0u) << "f stops with x local";
+    ASSERT_NE(open(), nullptr);
+    HWND l = list();
+    ASSERT_NE(l, nullptr);
+    const Texts names = rows();
+    const auto at = std::find(names.begin(), names.end(), std::wstring(L"x"));
+    ASSERT_NE(at, names.end());
+    const int row = int(at - names.begin());
+    auto caption = [] {
+        wchar_t t[256] = {};
+        SendDlgItemMessageW(explorerwindow, EXID_CAPTIONBAR, SB_GETTEXTW, 2, LPARAM(t));
+        return std::wstring(t);
+    };
+    EXPECT_EQ(cell(l, row, 4).substr(0, 8), L"Scalar: ") << "the global x";
+    EXPECT_EQ(caption(), L"Contents of # (Global Scope)");
+    command(521);
+    EXPECT_EQ(caption(), L"Contents of # (Local Scope)");
+    EXPECT_EQ(cell(l, row, 4).substr(0, 8), L"Matrix: ") << "the x in force";
+    command(520);
+    EXPECT_EQ(caption(), L"Contents of # (Global Scope)");
+    EXPECT_EQ(cell(l, row, 4).substr(0, 8), L"Scalar: ");
 }

@@ -51,7 +51,7 @@ enum : int {
     XC_ESCAPE = 2, XC_REFRESH = 10, XC_DELETE = 12, XC_COPY = 14, XC_CLOSE = 15, XC_RENAME = 18, XC_FIND = 20,
     XC_PROPS = 21, XC_PARENT = 22, XC_NEW = 23, XC_GOTO = 26, XC_TOOLBAR = 27, XC_STATUSBARS = 28, XC_EXPANDALL = 29,
     XC_AUTOREFRESH = 30, XC_SELECTALL = 31, XC_INVERT = 32, XC_SELECTFNS = 38, XC_SELECTVARS = 39,
-    XC_SELECTNONE = 40, XC_CAPTIONS = 71,
+    XC_SELECTNONE = 40, XC_CAPTIONS = 71, XC_GLOBAL = 520, XC_LOCAL = 521,
 };
 constexpr int BARHEIGHT = 24;
 constexpr int CONTAINERID = 1;
@@ -63,6 +63,8 @@ bool autorefresh = true;
 int32_t viewmode = WSLIST_REPORT;
 int32_t sortcommand = WSLIST_SORTFIRST;
 bool sortdown;
+bool globalscope = true;   // Explorer\Globals: the global values of localised names
+int32_t sortflags() { return (sortdown ? WSLIST_SORTDOWN : 0) | (globalscope ? WSLIST_SORTGLOBAL : 0); }
 constexpr const char16_t* WSVIEWKEY = u"Explorer\\WSView";
 int treewidth;
 HWND toolbar, captionbar, statusbar, treewindow, rightpane;
@@ -232,7 +234,7 @@ void setcaption(const char16_t* location, const char16_t* scope) {
 void updatestatus(int32_t used) {
     HWND l = listwindow();
     desc.used = used;
-    const int64_t bytes = l ? wslist_selsize(l, true) : 0;
+    const int64_t bytes = l ? wslist_selsize(l, globalscope) : 0;
     desc.selected = bytes > INT32_MAX ? INT32_MAX : int32_t(bytes);
     desc.count = l ? ListView_GetItemCount(l) : 0;
     showstatus();
@@ -250,7 +252,7 @@ void navigatebox(const char16_t* text) {
 // are in that order already.
 bool byname(HWND list) {
     if (sortcommand == WSLIST_SORTFIRST && !sortdown) return false;
-    wslist_sortby(list, WSLIST_SORTFIRST, WSLIST_SORTGLOBAL);
+    wslist_sortby(list, WSLIST_SORTFIRST, globalscope ? WSLIST_SORTGLOBAL : 0);
     return true;
 }
 
@@ -260,15 +262,20 @@ void showmembers(HWND list, const char16_t* path, int32_t mask) {
     SendMessageW(list, WM_SETREDRAW, FALSE, 0);
     bool changed = false;
     const bool resort = byname(list);
-    const int64_t total = wsview_merge(&LVSTORE, list, path, mask, desc.listflags & 1, &changed);
+    // without the guard nothing is merged
+    int64_t total = WSV_SIZEUNKNOWN;
+    if (wsguard(0, globalscope)) {
+        total = wsview_merge(&LVSTORE, list, path, mask, desc.listflags & 1, &changed);
+        wsguard(1, globalscope);
+    }
     if (resort) {
         wslist_sortarrow(list, WSLIST_SORTFIRST, -1);
-        wslist_sortby(list, sortcommand, (sortdown ? WSLIST_SORTDOWN : 0) | WSLIST_SORTGLOBAL);
+        wslist_sortby(list, sortcommand, sortflags());
     }
     SendMessageW(list, WM_SETREDRAW, TRUE, 0);
     if (changed) InvalidateRect(list, nullptr, TRUE);
     updatestatus(total > INT32_MAX ? INT32_MAX : int32_t(total < WSV_SIZEUNKNOWN ? -1 : total));
-    setcaption(path, u" (Global Scope)");
+    setcaption(path, globalscope ? u" (Global Scope)" : u" (Local Scope)");
 }
 
 // The full name of the member text names in the listed namespace.
@@ -284,7 +291,7 @@ void renamerow(HWND list, int row, const wchar_t* text) {
     lv_text(list, size_t(row), old, WSTREE_TEXTCAP);
     fullname(reinterpret_cast<wchar_t*>(old), from, 4 * WSTREE_TEXTCAP);
     fullname(text, to, 4 * WSTREE_TEXTCAP);
-    wslist_copyobj(from, to, true, true, true);
+    wslist_copyobj(from, to, true, true, globalscope);
     explorer_refresh();
 }
 
@@ -307,7 +314,7 @@ int dropcopy(HWND list, const char16_t* names) {
         if (!wsview_checkname(reinterpret_cast<const char16_t*>(answer))) continue;
         char16_t to[4 * WSTREE_TEXTCAP];
         fullname(answer, to, 4 * WSTREE_TEXTCAP);
-        wslist_copyobj(n, to, true, false, true);
+        wslist_copyobj(n, to, true, false, globalscope);
         count++;
         if (had && IsWindow(had) && IsWindowVisible(had)) SetFocus(had);
     }
@@ -339,12 +346,12 @@ LRESULT containernotify(HWND w, NMHDR* h) {
         if (d->item.iSubItem && !ListView_GetColumnWidth(list, d->item.iSubItem)) return 0;
         char16_t full[WSTREE_TEXTCAP];
         wslist_fullname(list, d->item.iItem, full, WSTREE_TEXTCAP);
-        wslist_itemtext(w, d, full, true);
+        wslist_itemtext(w, d, full, globalscope);
         return 0;
     }
     case LVN_BEGINDRAG:
     case LVN_BEGINRDRAG:
-        wslist_drag(list, reinterpret_cast<NMLISTVIEW*>(h)->iItem, h->code == LVN_BEGINRDRAG, true);
+        wslist_drag(list, reinterpret_cast<NMLISTVIEW*>(h)->iItem, h->code == LVN_BEGINRDRAG, globalscope);
         return 0;
     case LVN_COLUMNCLICK: wslist_headerclick(rightpane ? rightpane : w, reinterpret_cast<NMLISTVIEW*>(h)); return 0;
     case LVN_GETINFOTIPW: {
@@ -408,7 +415,7 @@ void sortcmd(HWND list, int cmd, HWND from) {
     else if (cmd == sortcommand) sortdown = !sortdown;
     wslist_sortarrow(list, sortcommand, -1);
     sortcommand = cmd;
-    wslist_sortby(list, cmd, (sortdown ? WSLIST_SORTDOWN : 0) | WSLIST_SORTGLOBAL);
+    wslist_sortby(list, cmd, sortflags());
     if (toolbar) SendMessageW(toolbar, TB_CHECKBUTTON, cmd, TRUE);
 }
 
@@ -419,7 +426,7 @@ bool containercommand(HWND w, int cmd, HWND from) {
         sortcmd(list, cmd, from);
         return true;
     }
-    if (const int r = memberops_command(list, list, cmd, listpath ? listpath : u"#", true, busybox)) {
+    if (const int r = memberops_command(list, list, cmd, listpath ? listpath : u"#", globalscope, busybox)) {
         if (r == 2 && cmd == XC_DELETE) explorer_refresh();
         return true;
     }
@@ -429,6 +436,11 @@ bool containercommand(HWND w, int cmd, HWND from) {
     }
     switch (cmd) {
     case XC_REFRESH: explorer_refresh(); return true;
+    case XC_GLOBAL:
+    case XC_LOCAL:
+        globalscope = cmd == XC_GLOBAL;
+        explorer_refresh();
+        return true;
     case XC_RENAME: {
         const int row = ListView_GetNextItem(list, -1, LVNI_SELECTED);
         if (row >= 0) {
@@ -531,6 +543,7 @@ LRESULT CALLBACK containerproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     case WM_DESTROY:
         setlistpath(nullptr);
         if (settingswritable()) {
+            regwriteint(u"Explorer\\Globals", globalscope ? 1 : 0);
             wslist_savemode(WSVIEWKEY, viewmode);
             if (HWND l = GetDlgItem(w, EXID_LIST)) savecolumns(l, WSVIEWKEY);
         }
@@ -1034,6 +1047,7 @@ void registerclasses() {
     if (*frameclass) return;
     memberops_wininstall();
     viewmode = wslist_loadmode(WSVIEWKEY, WSLIST_REPORT);
+    globalscope = setting_int(u"Explorer\\Globals", 1) != 0;
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&icc);
     struct {
