@@ -62,6 +62,7 @@ class ExplorerWindow : public OoFixture {
 protected:
     ResLibraryAs lib{reslib_built()};
     static std::vector<std::wstring> boxes;
+    bool registered = false;
 
     void SetUp() override {
         OoFixture::SetUp();
@@ -74,11 +75,13 @@ protected:
         // the split hosts' window side and the program's window classes, the
         // splitter's among them, as the program's start makes them
         splitbar_install();
-        registerclasses();
+        registered = registerclasses();
     }
     void TearDown() override {
         if (explorerwindow) DestroyWindow(explorerwindow);
         pump();
+        // the classes go again for the tests that make them themselves
+        if (registered) unregisterclasses();
         navigate_errorbox = nullptr;
         unsetenv("EXPLORER_FLAGS");
         unsetenv("EXPLORER_DEPTH_LIMIT");
