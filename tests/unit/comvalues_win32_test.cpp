@@ -33,9 +33,10 @@ namespace {
 
 // ⎕NULL's pocket, which the constant pool keeps.
 W* nullpocket() {
-    W n = A(quadnull());
+    W* p = quadnull();
+    W n = A(p);
     _relpref(&n);
-    return P(n);
+    return p;
 }
 
 std::string num(double x) {
