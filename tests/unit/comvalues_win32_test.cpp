@@ -161,15 +161,18 @@ protected:
         protdrop(&k);
     }
     // v converted into out; 0 or the error.
-    uint32_t convert(const VARIANT& v, int32_t lcid = LCID_SYSTEMDEFAULT, int net = 0) {
+    uint32_t convert(const VARIANT& v, int32_t lcid = LCID_SYSTEMDEFAULT, int net = 0,
+                     const OcxParamDef* param = nullptr) {
         static const VARIANT* at;
+        static const OcxParamDef* pd;
         static int32_t l;
         static int nt;
         at = &v;
+        pd = param;
         l = lcid;
         nt = net;
         slotrelease(&out.pocket);
-        return apl_catch([] { v_to_p(&outslot(), at, nullptr, l, 1, nt); });
+        return apl_catch([] { v_to_p(&outslot(), at, pd, l, 1, nt); });
     }
     uint32_t read(SAFEARRAY* sa, int32_t vt) {
         static SAFEARRAY* s;
@@ -207,9 +210,10 @@ struct VariantCase {
     const char* expect;
 };
 
+// A VARIANT of type t whose every other byte is 0.
 VARIANT of(VARTYPE t) {
     VARIANT v;
-    VariantInit(&v);
+    std::memset(&v, 0, sizeof v);
     v.vt = t;
     return v;
 }
@@ -240,8 +244,7 @@ const VariantCase variantcases[] = {
     {"VT_CY negative", [] { VARIANT v = of(VT_CY); v.cyVal.int64 = -1; return v; }, "-0.0001d"},
     {"VT_DECIMAL scale 2 negative",
      [] {
-         VARIANT v;
-         VariantInit(&v);
+         VARIANT v = of(VT_EMPTY);
          v.decVal.scale = 2;
          v.decVal.sign = 0x80;
          v.decVal.Lo64 = 12345;
@@ -251,8 +254,7 @@ const VariantCase variantcases[] = {
      "-123.45d"},
     {"VT_DECIMAL whole is an integer",
      [] {
-         VARIANT v;
-         VariantInit(&v);
+         VARIANT v = of(VT_EMPTY);
          v.decVal.Lo64 = 7;
          v.vt = VT_DECIMAL;
          return v;
@@ -324,8 +326,7 @@ INSTANTIATE_TEST_SUITE_P(Com, VariantToArray, testing::ValuesIn(variantcases),
                          [](const testing::TestParamInfo<VariantCase>& i) { return casename(i.param.what, i.index); });
 
 TEST_F(ComValues, DecimalsAreExact) {
-    VARIANT v;
-    VariantInit(&v);
+    VARIANT v = of(VT_EMPTY);
     v.decVal.scale = 2;
     v.decVal.sign = 0x80;
     v.decVal.Lo64 = 12345;
@@ -336,7 +337,7 @@ TEST_F(ComValues, DecimalsAreExact) {
     BID_UINT128 want = bid128_from_string(const_cast<char*>("-123.45"), BID_ROUNDING_TO_NEAREST, &f);
     EXPECT_TRUE(bid128_quiet_equal(*static_cast<BID_UINT128*>(pdata(P(out.pocket))), want, &f));
     // the high part counts 2^64 times
-    VariantInit(&v);
+    v = of(VT_EMPTY);
     v.decVal.Hi32 = 3;
     v.decVal.Lo64 = 5;
     v.vt = VT_DECIMAL;
@@ -442,6 +443,25 @@ TEST_F(ComValues, AnInterfaceNoObjectIsMadeForIsDomainErrorAndKeepsItsReferences
     ASSERT_EQ(convert(v), 0u);
     EXPECT_EQ(got(), "0") << "an object without IDispatch";
     EXPECT_EQ(obj.refs, 1);
+}
+
+// An enumeration record of the type library's stand-in: the number 5, whose values are VT_UI2.
+int32_t enumtype(W record) { return pock_intat(P(record), 0, 0) == 5 ? VT_UI2 : -1; }
+
+TEST_F(ComValues, AValueOfAnEnumerationDeclaredReadsAsItsThirtyTwoBits) {
+    oleclienthooks.enumtype = enumtype;
+    OcxParamDef param{};
+    protpush(&param.udt, A(mkint(5)));
+    VARIANT v = of(VT_UI2);
+    v.uiVal = 65535;
+    ASSERT_EQ(convert(v, LCID_SYSTEMDEFAULT, 0, &param), 0u);
+    EXPECT_EQ(got(), "65535");
+    v.vt = VT_I2;
+    ASSERT_EQ(convert(v, LCID_SYSTEMDEFAULT, 0, &param), 0u);
+    EXPECT_EQ(got(), "-1") << "another value type than the enumeration's";
+    ASSERT_EQ(convert(v), 0u);
+    EXPECT_EQ(got(), "-1");
+    protdrop(&param.udt);
 }
 
 // ---- SAFEARRAYs -------------------------------------------------------------------------------
@@ -744,6 +764,10 @@ TEST_F(ErrorValues, AnExceptionGivesItsSevenItems) {
     EXPECT_EQ(describe(v), "7⍴('E_FAIL') ('') ('') 0 0 0 ('')");
     _relpref(&v);
     EXPECT_EQ(std::u16string(d.text), u"Error: E_FAIL.");
+    static OcxErrDesc raised;
+    raised = d;
+    EXPECT_EQ(apl_catch([] { ocx_raise(&raised); }), ERR_DOMAIN);
+    EXPECT_EQ(lasterr.msgno, 574);
     freeexception(&e);
 }
 

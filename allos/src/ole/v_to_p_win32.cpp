@@ -8,6 +8,7 @@
 #include <cwchar>
 
 #include "format/utf.h"
+#include "memory/collect.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
 #include "numeric/bid.h"

@@ -9,7 +9,6 @@
 
 #include <cstdint>
 
-#include "memory/collect.h"
 #include "memory/memory.h"
 #include "numeric/bid.h"
 #include "ole/memberdef.h"
