@@ -578,6 +578,17 @@ const SaCase sacases[] = {
          return vectorof(VT_VARIANT, v);
      },
      VT_VARIANT, "2⍴5 0.5", ET_FLOAT},
+    {"VT_VARIANT holding an array",
+     [] {
+         const int16_t pair[] = {3, 4};
+         VARIANT v[2];
+         v[0] = of(VT_ARRAY | VT_I2);
+         v[0].parray = vectorof(VT_I2, pair);
+         v[1] = of(VT_I2);
+         v[1].iVal = 9;
+         return vectorof(VT_VARIANT, v);
+     },
+     VT_VARIANT, "2⍴(2⍴3 4) 9", ET_NESTED},
     {"empty VT_VARIANT", [] { return safearray(VT_VARIANT, {{0, 0}}, nullptr, 0); }, VT_VARIANT, "0⍴ prototype 0⍴",
      ET_NESTED},
     {"no SAFEARRAY at all", [] { return static_cast<SAFEARRAY*>(nullptr); }, VT_I4, "0⍴", ET_INT32},
@@ -635,6 +646,19 @@ TEST_F(ComValues, ElementsOfAnotherSizeThanTheTypeNamesAreDomainError) {
     SAFEARRAY* sa = vectorof(VT_I4, memory);
     EXPECT_EQ(read(sa, VT_BSTR), ERR_DOMAIN) << "integers are no string pointers";
     EXPECT_EQ(read(sa, VT_I2), ERR_DOMAIN);
+    SafeArrayDestroy(sa);
+}
+
+TEST_F(ComValues, MoreDimensionsThanAnArrayHasAxesAreLimitError) {
+    std::vector<SAFEARRAYBOUND> bounds(16, SAFEARRAYBOUND{1, 0});
+    const int32_t one = 1;
+    SAFEARRAY* sa = safearray(VT_I4, bounds, &one, sizeof one);
+    EXPECT_EQ(read(sa, VT_I4), ERR_LIMIT);
+    SafeArrayDestroy(sa);
+    bounds.pop_back();
+    sa = safearray(VT_I4, bounds, &one, sizeof one);
+    ASSERT_EQ(read(sa, VT_I4), 0u);
+    EXPECT_EQ(prank(P(out.pocket)), 15u);
     SafeArrayDestroy(sa);
 }
 
