@@ -113,10 +113,7 @@ void ocx_seterror(int32_t n, HRESULT h, const EXCEPINFO* e, OcxErrDesc* d) {
 }
 
 W* ocx_lasterror(int32_t n) {
-    if (W v = guiobj_at(n) ? guiaux_get(n, AUX_LASTERROR) : 0) {
-        pcount(P(v))++;
-        return P(v);
-    }
+    if (W v = guiobj_at(n) ? guiaux_get(n, AUX_LASTERROR) : 0) return P(addref(&v));
     return ocx_errvalue(n, S_OK, nullptr, nullptr);
 }
 

@@ -67,9 +67,8 @@ static void floatcheck(W* slot) {
     W nested = itemfill(A(fresh), n, [slot](UW k) {
         const double x = dataof<double>(slot)[k];
         if (std::isfinite(x)) return A(mkfloat(x));
-        const W sub = ibeam2041get(2);   // read again: making an item may move it
-        pcount(P(sub))++;
-        return sub;
+        W sub = ibeam2041get(2);   // read again: making an item may move it
+        return addref(&sub);
     });
     vtop_put(slot, P(nested));
 }
@@ -214,10 +213,8 @@ void sa_to_array(W* slot, SAFEARRAY* sa, int32_t vartype, int net) {
     const UW count = shapecount(rank, shape);
     W* a = getarray(row->eltype, rank, count);
     std::memcpy(pshape(a), shape, rank * sizeof(UW));
-    if (row->eltype == ET_NESTED && count == 0) {   // the prototype of an empty result is ⍬
-        pcount(P(rootarea[RW_ZILDE]))++;
-        static_cast<W*>(pdata(a))[0] = rootarea[RW_ZILDE];
-    }
+    // the prototype of an empty result is ⍬
+    if (row->eltype == ET_NESTED && count == 0) static_cast<W*>(pdata(a))[0] = addref(&rootarea[RW_ZILDE]);
     vtop_put(slot, a);
     if (count) {
         void* data = nullptr;

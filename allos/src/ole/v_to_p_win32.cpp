@@ -28,11 +28,6 @@ void vtop_put(W* slot, W* v) {
     *slot = A(v);
 }
 
-static W* shared(W v) {
-    pcount(P(v))++;
-    return P(v);
-}
-
 W* vtop_dec(BID_UINT128 x) {
     NumRec r;
     r.type = ET_DECF_BID;
@@ -83,7 +78,7 @@ W* vtop_date(double date) {
 }
 
 W* vtop_units(const char16_t* s, UW n) {
-    if (n == 0) return shared(rootarea[RW_ZILDE]);
+    if (n == 0) return P(addref(&rootarea[RW_ZILDE]));
     W* p = getarray(ET_INT32, 1, n);
     int32_t* d = static_cast<int32_t*>(pdata(p));
     for (UW i = 0; i < n; i++) d[i] = s[i];
@@ -126,7 +121,7 @@ static T at(const void* value) {
 
 static void cv_empty(W* slot, const void*, int, const VtoPCall*) {
     W s = ibeam2041get(1);
-    vtop_put(slot, s ? shared(s) : quadnull());
+    vtop_put(slot, s ? P(addref(&s)) : quadnull());
 }
 static void cv_null(W* slot, const void*, int, const VtoPCall*) { vtop_put(slot, quadnull()); }
 static void cv_bool(W* slot, const void* value, int, const VtoPCall*) { vtop_put(slot, mkint(at<int16_t>(value) != 0)); }
@@ -177,7 +172,7 @@ static void cv_picture(W*, const void*, int, const VtoPCall*) { APLERR(ERR_DOMAI
 static void cv_font(W* slot, const void* value, int, const VtoPCall*) {
     IUnknown* font = at<IUnknown*>(value);
     W d = font && oleclienthooks.fontdesc ? oleclienthooks.fontdesc(font) : 0;
-    vtop_put(slot, d ? P(d) : shared(rootarea[RW_ZILDE]));
+    vtop_put(slot, d ? P(d) : P(addref(&rootarea[RW_ZILDE])));
 }
 static void cv_dispatch(W* slot, const void* value, int, const VtoPCall* call) {
     vtop_object(slot, at<IDispatch*>(value), call);
@@ -188,7 +183,7 @@ static void cv_unknown(W* slot, const void* value, int, const VtoPCall* call) {
 static void cv_unsupported(W* slot, const void*, int, const VtoPCall*) {
     W s = ibeam2041get(2);
     if (!s) APLERR(ERR_DOMAIN);
-    vtop_put(slot, shared(s));
+    vtop_put(slot, P(addref(&s)));
 }
 
 const VtoPRow v_to_p_table[50] = {
