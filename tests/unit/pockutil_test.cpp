@@ -552,6 +552,20 @@ TEST_F(PockUtil, SubstitutesVectorIsMadeOnFirstUseAndReleasesOldItems) {
     EXPECT_EQ(pcount(at(5)), 1u);
 }
 
+TEST_F(PockUtil, SubstitutesAreReadWithoutAReference) {
+    slotrelease(&stateentry(SE_IBEAMHOOKS));
+    EXPECT_EQ(ibeam2041get(1), W(0)) << "no vector yet";
+    held(5, mkstr8("sub", 3));
+    ibeam2041set(2, reg(5).pocket);
+    const UW count = pcount(at(5));
+    EXPECT_EQ(ibeam2041get(1), W(0)) << "the other item is absent";
+    EXPECT_EQ(ibeam2041get(2), reg(5).pocket);
+    EXPECT_EQ(pcount(at(5)), count);
+    for (int n : {0, 3, -1}) EXPECT_EQ(ibeam2041get(n), W(0)) << n;
+    slotrelease(&stateentry(SE_IBEAMHOOKS));
+    slotrelease(&reg(5).pocket);
+}
+
 TEST_F(PockUtil, SubstitutesVectorKeepsAValueThatMovesWhileItIsMade) {
     slotrelease(&stateentry(SE_IBEAMHOOKS));
     ibeam2041set(1, A(held(5, mkstr8("moving", 6))));

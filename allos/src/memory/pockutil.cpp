@@ -455,6 +455,13 @@ void ibeam2041set(int n, W value) {
     if (isref(old)) _relpref(&old);
 }
 
+W ibeam2041get(int n) {
+    W entry = stateentry(SE_IBEAMHOOKS);
+    if (!isref(entry) || n < 1 || n > 2) return 0;
+    W item = static_cast<W*>(pdata(P(entry)))[n - 1];
+    return isref(item) ? item : 0;
+}
+
 static W* countunique(W* p, void* data) {
     if (isnamespace(p) && pcount(p) == 1) ++*static_cast<UW*>(data);
     return p;

@@ -146,6 +146,9 @@ constexpr int SE_IBEAMHOOKS = 54;
 // Item n (1 or 2; DOMAIN ERROR otherwise) of the substitutes vector, made on
 // first use, becomes value (one more reference; 0 for none); the old item is released.
 void ibeam2041set(int n, W value);
+// Item n (1 or 2) of the substitutes vector, without a new reference; 0 when
+// the vector or the item is absent.
+W ibeam2041get(int n);
 // A nested vector of the namespaces in the heap that hold exactly one
 // reference, each with one more (the shared empty numeric vector when none).
 W* nsdropunique();

@@ -143,11 +143,7 @@ void singlerefns(int32_t) { result(A(nsdropunique())); }
 void convsubst(int32_t) {
     int32_t n = pock_scalarint(isref(right()) ? P(right()) : nullptr, 0);
     if (n != 1 && n != 2) ibeamerr(ERR_DOMAIN, 0, 4);
-    W subs = stateentry(SE_IBEAMHOOKS);
-    if (isref(subs)) {
-        W item = static_cast<W*>(pdata(P(subs)))[n - 1];
-        if (isref(item)) result(si_ref(item));
-    }
+    if (W item = ibeam2041get(n)) result(si_ref(item));
     ibeam2041set(n, left());
 }
 // 511: the thread's ⎕DMX record is dropped; unless ⍵ is ¯1 a fresh one
