@@ -24,7 +24,8 @@ namespace {
 // What each call was handed: its picked scalars ("-" for an empty slot).
 std::vector<std::string> calls;
 // What a call gives: 0 its index scalars as one number (10 x first + second),
-// 1 that number and a 0 as a pair, 2 nothing, 3 an APL error.
+// 1 that number and a 0 as a pair, 2 nothing, 3 an APL error, 4 an APL
+// error at the third call only.
 int answer;
 
 std::string picked(W* slot) {
@@ -38,9 +39,9 @@ std::string picked(W* slot) {
     return s;
 }
 
-void element(W* slot, W, int, W*) {
-    calls.push_back(picked(slot));
-    if (answer == 3) APLERR(ERR_DOMAIN);
+void element(W* slot, W, int resume, W*) {
+    calls.push_back(picked(slot) + (resume ? " resumed" : ""));
+    if (answer == 3 || (answer == 4 && calls.size() == 3)) APLERR(ERR_DOMAIN);
     if (answer == 2) return;
     W* v = P(*slot);
     int32_t n = 0;
@@ -165,29 +166,33 @@ TEST_F(ExtIndex, NoClientIsNonce) {
     EXPECT_TRUE(calls.empty());
 }
 
-// P[I;...]←V as the executor leaves it for the bracket: the context frame
-// holding V with the assignment pending, the further items in index-list
-// frames (last first), the first in the right register.  index: the items
-// as a nested vector.
-uint32_t assign(const std::u32string& value, const std::u32string& index) {
-    if (runquiet((U"V←" + value).c_str()) || runquiet((U"T←" + index).c_str())) return ~0u;
+// A[I;...] (with assigning, A[I;...]←V) as the executor leaves it for the
+// bracket: the context frame (holding V with the assignment pending), the
+// further items in index-list frames (last first), the first in the right
+// register; the items as the nested vector T, V in V.
+void bracketframes(bool assigning) {
     // (the items are read again after every allocation: the heap may move)
     auto item = [](UW k) { return si_ref(static_cast<W*>(pdata(P(symget(look(u"T")))))[k]); };
+    if (assigning) reg(REG_RIGHT).pocket = si_ref(symget(look(u"V")));
+    execflags[XF_TARGET] = assigning;
+    si_pushctx(2);
+    execflags[XF_TARGET] = 0;
+    for (UW k = pocketcount(P(symget(look(u"T")))); k-- > 1;) {
+        W* f = getspace(5);
+        pcount(f) = 1;
+        kindword(f) = TAG_INDEXLIST;
+        f[IL_ITEM] = item(k);
+        si_link(f);
+    }
+    reg(REG_RIGHT).pocket = item(0);
+}
+
+uint32_t assign(const std::u32string& value, const std::u32string& index) {
+    if (runquiet((U"V←" + value).c_str()) || runquiet((U"T←" + index).c_str())) return ~0u;
     // a refused walk leaves its frames for the cut-back to the mark
     si_pushmark();
     uint32_t e = caughtrun([&] {
-        reg(REG_RIGHT).pocket = si_ref(symget(look(u"V")));
-        execflags[XF_TARGET] = 1;
-        si_pushctx(2);
-        execflags[XF_TARGET] = 0;
-        for (UW k = pocketcount(P(symget(look(u"T")))); k-- > 1;) {
-            W* f = getspace(5);
-            pcount(f) = 1;
-            kindword(f) = TAG_INDEXLIST;
-            f[IL_ITEM] = item(k);
-            si_link(f);
-        }
-        reg(REG_RIGHT).pocket = item(0);
+        bracketframes(true);
         extindex(element, 0, true, 0);
         EXPECT_EQ(reg(REG_RESULT).pocket, W(0)) << "an assignment gives no array";
         si_popctx();
@@ -195,6 +200,33 @@ uint32_t assign(const std::u32string& value, const std::u32string& index) {
     si_popmark();
     slotrelease(&reg(REG_RIGHT).pocket);
     return e;
+}
+
+// The third call leaves the walk as APL code that a callback runs does (here
+// by an error that no cut-back follows): its frame stays at the head, and
+// the resumed walk goes on with the combination it was at.
+TEST_F(ExtIndex, AResumedWalkGoesOnWithItsCombination) {
+    run(U"T←(1 2)(3 4 5)");
+    run(U"R←0");
+    si_pushmark();
+    answer = 4;
+    uint32_t e = caughtrun([] {
+        bracketframes(false);
+        extindex(element, 0, true, 0);
+    });
+    EXPECT_EQ(e, uint32_t(ERR_DOMAIN));
+    ASSERT_TRUE(sitop() && ptag(sitop()) == frametag(FC_MARKER, MK_EXTINDEX));
+    EXPECT_EQ(sitop()[XI_DONE], 2);
+    answer = 0;
+    e = caughtrun([] {
+        extindex(nullptr, 0, true, 1);
+        symset(look(u"R"), std::exchange(reg(REG_RESULT).pocket, 0), NC_VAR);
+        si_popctx();
+    });
+    EXPECT_EQ(e, 0u);
+    si_popmark();
+    EXPECT_EQ(calls, (std::vector<std::string>{"1,3", "1,4", "1,5", "1,5 resumed", "2,3", "2,4", "2,5"}));
+    EXPECT_TRUE(truth(U"R≡2 3⍴13 14 15 23 24 25"));
 }
 
 TEST_F(ExtIndex, AssignmentHandsEachCallItsElement) {

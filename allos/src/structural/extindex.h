@@ -59,7 +59,8 @@ using ExtElementFn = void (*)(W* picked, W context, int resume, W* frame);
 // result register (simplified; the shared empty vector when there are
 // none).  elidedok: whether an elided item is allowed (else NONCE ERROR).
 // With resume not 0 the walk's frame is already at the head and goes on
-// with its current combination.  Returns the context.
+// with its current combination, through the callback and context it keeps.
+// Returns the context.
 W extindex(ExtElementFn callback, W context, bool elidedok, int resume);
 
 // Push the walk's frame for n index items, its counters all 0.
