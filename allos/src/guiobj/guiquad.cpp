@@ -390,10 +390,10 @@ void quadws() {
 
 // ---- ⎕WC ------------------------------------------------------------------------------------------
 
-// Stage the object that a ⎕WC right argument (in slot: the class, then the
-// properties) describes as a child of parent, into the staging opened in s;
-// keep says whether it outlives its name's erasure when KeepOnClose is not
-// given.
+// Open the staging s (the caller closes it) and stage in it the object that
+// a ⎕WC right argument (in slot: the class, then the properties) describes
+// as a child of parent; keep says whether it outlives its name's erasure
+// when KeepOnClose is not given.
 void wc_stage(W* slot, StageSaved* s, int32_t parent, bool keep) {
     stage_open(s);
     propstage.parent = parent;
