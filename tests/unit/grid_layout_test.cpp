@@ -163,6 +163,64 @@ TEST_F(GridLayout, LockedLinesArePlacedWhereTheirDisplayPositionIs) {
     EXPECT_EQ(x, 100);
 }
 
+TEST_F(GridLayout, ACellsSizeIsItsShownLines) {
+    setslot(GSL_CELLWIDTHS, U"50 60 70 80 90");
+    setslot(GSL_ROWHIDDENDEPTH, U"0 0 1");
+    grid_lockline(g, 4, 0, true);
+    int32_t w = 0, h = 0;
+    grid_cellsize(g, 0, 1, &w, &h);
+    EXPECT_EQ(w, 90) << "the locked column shown first";
+    EXPECT_EQ(h, 21);
+    grid_cellsize(g, 1, 2, &w, &h);
+    EXPECT_EQ(w, 50);
+    EXPECT_EQ(h, 0) << "a hidden row";
+}
+
+// The rectangles grid_lockregion hands out, as "left top right bottom" texts.
+std::string lockregion(int32_t g, int parts, bool all) {
+    std::string s;
+    grid_lockregion(g, parts, all, [](const PixRect& r, void* data) {
+        auto& t = *static_cast<std::string*>(data);
+        if (!t.empty()) t += ", ";
+        t += std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
+             std::to_string(r.bottom);
+    }, &s);
+    return s;
+}
+
+struct LockRegionCase {
+    const char* name;
+    int parts;
+    bool all;
+    const char* rects;
+};
+
+class GridLockRegion : public GridLayout, public testing::WithParamInterface<LockRegionCase> {};
+
+TEST_P(GridLockRegion, TheVisibleLockedLines) {
+    const LockRegionCase& c = GetParam();
+    setslot(GSL_CELLWIDTHS, U"50 60 70 80 90");
+    grid_lockline(g, 4, 0, true);   // shown first, away from its place
+    grid_lockline(g, 2, 2, true);   // locked where it is
+    grid_lockline(g, 5, 0, false);
+    EXPECT_EQ(lockregion(g, c.parts, c.all), c.rects);
+}
+
+// columns shown 90 50 70 60 80 wide from x 100 below titles of 19, in a
+// client of 500 by 300; rows of 21
+INSTANTIATE_TEST_SUITE_P(
+    , GridLockRegion,
+    testing::Values(LockRegionCase{"ColumnsAway", 1, false, "100 19 190 300"},
+                    LockRegionCase{"AllColumns", 1, true, "100 19 190 300, 240 19 310 300"},
+                    LockRegionCase{"RowsAcrossTheClient", 2, false, "0 19 500 40"},
+                    LockRegionCase{"Both", 3, false, "100 19 190 300, 0 19 500 40"},
+                    LockRegionCase{"Neither", 0, true, ""}),
+    [](const testing::TestParamInfo<LockRegionCase>& i) { return std::string(i.param.name); });
+
+TEST_F(GridLayout, NoLocksNoRegion) {
+    EXPECT_EQ(lockregion(g, 3, true), "");
+}
+
 struct VisibleCase {
     const char* what;
     int32_t width, height;   // client area

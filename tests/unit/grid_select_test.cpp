@@ -378,6 +378,53 @@ TEST_F(GridSelect, ARangeCoversItsCellsAndTheirLeftAndTopLines) {
     EXPECT_FALSE(grid_rangerect(g, &s, &r, false)) << "scrolled out of view to the left";
 }
 
+// The rectangles grid_selregion hands out, as "left top right bottom" texts.
+std::string regionof(int32_t g, const SelectionRecord* list, bool* any) {
+    std::string s;
+    *any = grid_selregion(g, list, [](const PixRect& r, void* data) {
+        auto& t = *static_cast<std::string*>(data);
+        if (!t.empty()) t += ", ";
+        t += std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
+             std::to_string(r.bottom);
+    }, &s);
+    return s;
+}
+
+struct RegionCase {
+    const char* name;
+    int32_t first[4], second[4];   // start column and row, end column and row
+    bool any;
+    const char* rects;
+    const char* box;               // grid_selbox's, "" for none
+};
+
+class GridSelRegion : public GridSelect, public testing::WithParamInterface<RegionCase> {};
+
+TEST_P(GridSelRegion, RangesOfMoreThanOneCell) {
+    const RegionCase& c = GetParam();
+    SelectionRecord a{}, b{};
+    a.startcol = c.first[0], a.startrow = c.first[1], a.endcol = c.first[2], a.endrow = c.first[3];
+    b.startcol = c.second[0], b.startrow = c.second[1], b.endcol = c.second[2], b.endrow = c.second[3];
+    a.next = &b;
+    bool any = false;
+    EXPECT_EQ(regionof(g, &a, &any), c.rects);
+    EXPECT_EQ(any, c.any);
+    PixRect box{};
+    std::string boxtext = grid_selbox(g, &a, &box) ? std::to_string(box.left) + " " + std::to_string(box.top) + " " +
+                                                          std::to_string(box.right) + " " + std::to_string(box.bottom)
+                                                    : "";
+    EXPECT_EQ(boxtext, c.box) << "the region's bounding box";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , GridSelRegion,
+    testing::Values(RegionCase{"TwoBlocks", {1, 1, 2, 3}, {3, 5, 4, 6}, true, "199 39 400 103, 399 123 500 166",
+                               "199 39 500 166"},
+                    RegionCase{"SingleCellsOfLaterRangesLeftOut", {1, 1, 2, 3}, {4, 4, 4, 4}, true, "199 39 400 103",
+                               "199 39 400 103"},
+                    RegionCase{"FirstASingleCell", {1, 1, 1, 1}, {3, 5, 4, 6}, false, "", ""}),
+    [](const testing::TestParamInfo<RegionCase>& i) { return std::string(i.param.name); });
+
 TEST_F(GridSelect, ClippingKeepsTheRectangleInside) {
     SelectionRecord s{};
     s.endcol = 4, s.endrow = 7;

@@ -31,6 +31,7 @@
 #include "grid/gridwnd_win32.h"
 #include "gridolder.h"
 #include "guiobj/guicreate.h"
+#include "guiobj/guidq.h"
 #include "guiobj/guiqueue.h"
 #include "state/symtab.h"
 #include "guiwinfixture.h"
@@ -263,6 +264,42 @@ TEST_F(GridInput, APressAndReleaseInOneCellPostsNoGridSelect) {
     SendMessageW(w, WM_LBUTTONUP, 0, at(2, 2));
     EXPECT_EQ(first(), "2 2 2 2");
     EXPECT_EQ(taken(EV_GRIDSELECT), 0);
+}
+
+// A press on the grid while a callback that showed a popup menu runs (its
+// Posn setting marks the popup shown, then the press comes): the cell made
+// current by then.
+struct PopupPress {
+    HWND w;
+    LPARAM at;
+    int32_t g;
+    int64_t col, row;
+    void (*follow)(int32_t, int, const CoordRanges*);
+};
+PopupPress popuppress;
+
+TEST_F(GridInput, APressThatEndsACallbacksPopupIsNotTheGrids) {
+    popuppress = {w, at(2, 1), g, -1, -1, guisvc.follow};
+    guisvc.follow = [](int32_t n, int prop, const CoordRanges* old) {
+        popuppress.follow(n, prop, old);
+        if (prop != GP_POSN || popuppress.col >= 0) return;
+        gui_markpopup();
+        SendMessageW(popuppress.w, WM_LBUTTONDOWN, MK_LBUTTON, popuppress.at);
+        SendMessageW(popuppress.w, WM_LBUTTONUP, 0, popuppress.at);
+        popuppress.col = grid_stateword(popuppress.g, GST_CURCOL);
+        popuppress.row = grid_stateword(popuppress.g, GST_CURROW);
+    };
+    run(U"pop←{0⊣'F'⎕WS'Posn'('F'⎕WG'Posn')}");
+    run(U"'F'⎕WS'Event' 'Close' 'pop'");
+    run(U"1 ⎕NQ'F' 'Close'");
+    guisvc.follow = popuppress.follow;
+    EXPECT_EQ(popuppress.col, 0) << "left to the default processing";
+    EXPECT_EQ(popuppress.row, 0);
+    EXPECT_EQ(first(), "0 0 0 0");
+    SendMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, at(2, 1));
+    SendMessageW(w, WM_LBUTTONUP, 0, at(2, 1));
+    EXPECT_EQ(state(GST_CURCOL), 2) << "with the callback over, a press is the grid's again";
+    EXPECT_EQ(state(GST_CURROW), 1);
 }
 
 TEST_F(GridInput, PageDownOnItsOwnBarMovesTheTopRow) {

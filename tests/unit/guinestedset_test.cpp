@@ -1,12 +1,14 @@
 // A property setting made while another is being applied (as placing a
 // Grid's cell editor sets the editor's value inside the grid's ⎕WS): taken
 // or refused, the outer setting goes on with what it staged, its Event list
-// among it, and a refused list leaves its own object as it was.
+// among it, and a refused list leaves its own object as it was.  No setting
+// or creation, taken or refused, leaves a staging behind.
 #include <gtest/gtest.h>
 
 #include "guifixture.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guiquad.h"
+#include "guiobj/guistage.h"
 #include "guiobj/guisvc.h"
 #include "state/symtab.h"
 
@@ -43,6 +45,9 @@ protected:
 TEST_P(GuiNestedSet, TheOuterSettingKeepsWhatItStaged) {
     const NestedCase& c = GetParam();
     run(U"'A'⎕WC'Form'('Event' 'Select' 'old')");
+    // a refused setting before leaves no staging for the nested one to keep
+    EXPECT_NE(runquiet(U"'A'⎕WS'Posn' 'abc'"), 0u);
+    ASSERT_EQ(stage_slot(), nullptr);
     run(U"'B'⎕WC'Form'('Caption' 'u')('Posn' 5 5)('Event' 'Close' 'own')");
     run(U"L←" + std::u32string(c.inner));
     target = objectnamed("B");
@@ -67,6 +72,7 @@ TEST_P(GuiNestedSet, TheOuterSettingKeepsWhatItStaged) {
     EXPECT_FALSE(truth(U"(⊂'Close' 'own')∊'A'⎕WG'Event'"));
     EXPECT_TRUE(truth(c.after));
     EXPECT_TRUE(truth(U"(⊂'Close' 'own')∊'B'⎕WG'Event'")) << "the inner object keeps its events";
+    EXPECT_EQ(stage_slot(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -77,5 +83,43 @@ INSTANTIATE_TEST_SUITE_P(
                     NestedCase{"RefusedName", U"('Caption' 'inner')('NoSuchProperty' 1)", false,
                                U"('u')(5 5)≡'B'⎕WG'Caption' 'Posn'"}),
     [](const testing::TestParamInfo<NestedCase>& i) { return std::string(i.param.name); });
+
+struct ExitCase {
+    const char* name;
+    const char32_t* line;
+    bool fails;
+};
+
+class GuiStagingExit : public GuiFixture, public testing::WithParamInterface<ExitCase> {
+protected:
+    void SetUp() override {
+        GuiFixture::SetUp();
+        saved = guisvc;
+        guisvc.create[GC_FORM] = made;
+    }
+    void TearDown() override {
+        guisvc = saved;
+        GuiFixture::TearDown();
+    }
+    GuiServices saved;
+};
+
+// Whichever way a setting or creation ends, no staging is left naming its frame.
+TEST_P(GuiStagingExit, LeavesNoStaging) {
+    const ExitCase& c = GetParam();
+    run(U"'A'⎕WC'Form'('Caption' 'a')");
+    ASSERT_EQ(stage_slot(), nullptr);
+    EXPECT_EQ(runquiet(c.line) != 0, c.fails);
+    EXPECT_EQ(stage_slot(), nullptr);
+    EXPECT_TRUE(truth(U"'a'≡'A'⎕WG'Caption'")) << "a refusal leaves the object as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(, GuiStagingExit,
+                         testing::Values(ExitCase{"SetTaken", U"'A'⎕WS'Posn' 5 6", false},
+                                         ExitCase{"SetRefusedValue", U"'A'⎕WS('Caption' 'b')('Posn' 'abc')", true},
+                                         ExitCase{"SetRefusedName", U"'A'⎕WS('Caption' 'b')('Bogus' 1)", true},
+                                         ExitCase{"CreateTaken", U"'B'⎕WC'Form'('Posn' 5 6)", false},
+                                         ExitCase{"CreateRefused", U"'B'⎕WC'Form'('Posn' 'abc')", true}),
+                         [](const testing::TestParamInfo<ExitCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -155,12 +155,19 @@ bool grid_realcellxy(int32_t n, int64_t c, int64_t r, int64_t* x, int64_t* y) {
     return grid_cellxy(n, c, r, x, y);
 }
 
+void grid_cellsize(int32_t n, int64_t c, int64_t r, int32_t* w, int32_t* h) {
+    *w = grid_colwidth(n, c);
+    *h = grid_rowheight(n, r);
+}
+
 bool grid_cellrect(int32_t n, int64_t c, int64_t r, PixRect* out) {
     int64_t rows, cols;
     grid_shape(n, &rows, &cols);
     if (c < 0 || c > cols || r < 0 || r > rows) return false;
     int64_t x = grid_colx(n, c), y = grid_rowy(n, r);
-    *out = PixRect{int32_t(x - 1), int32_t(y - 1), int32_t(x + grid_colwidth(n, c)), int32_t(y + grid_rowheight(n, r))};
+    int32_t w, h;
+    grid_cellsize(n, c, r, &w, &h);
+    *out = PixRect{int32_t(x - 1), int32_t(y - 1), int32_t(x + w), int32_t(y + h)};
     return true;
 }
 
@@ -197,6 +204,28 @@ bool grid_cellsfill(int32_t n, PixRect* out) {
     out->right = int32_t(std::min<int64_t>(out->right, c.end));
     out->bottom = int32_t(std::min<int64_t>(out->bottom, r.end));
     return fills;
+}
+
+void grid_lockregion(int32_t n, int parts, bool all, GridRectFn add, void* data) {
+    PixRect area;
+    grid_cellarea(n, &area);
+    int64_t vc, vr;
+    grid_visiblecounts(n, nullptr, &vc, &vr);
+    for (bool cols : {true, false}) {
+        if (!(parts & (cols ? 1 : 2))) continue;
+        int64_t first = firstshown(n, cols), count = cols ? vc : vr;
+        for (int64_t d = first; d < first + count; d++) {
+            W* e = grid_lockat(n, d, cols);
+            if (!e || !(e[LKE_FLAGS] & LKF_LOCKED) || (!all && e[LKE_KEY] == d)) continue;
+            if (cols) {
+                int64_t x = grid_colx(n, d);
+                add(PixRect{int32_t(x), area.top, int32_t(x + grid_colwidth(n, d)), area.bottom}, data);
+            } else {
+                int64_t y = grid_rowy(n, d);
+                add(PixRect{0, int32_t(y), area.right, int32_t(y + grid_rowheight(n, d))}, data);
+            }
+        }
+    }
 }
 
 void grid_celllinewidths(int32_t n, int64_t c, int64_t r, PixRect* out) {

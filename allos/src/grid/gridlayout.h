@@ -61,6 +61,11 @@ int64_t grid_rowy(int32_t n, int64_t r);
 // the left column or above the top row.  From real indices too.
 bool grid_cellxy(int32_t n, int64_t c, int64_t r, int64_t* x, int64_t* y);
 bool grid_realcellxy(int32_t n, int64_t c, int64_t r, int64_t* x, int64_t* y);
+// A receiver of the rectangles that make up a region, one at a time.
+using GridRectFn = void (*)(const PixRect& r, void* data);
+
+// The width and height of displayed cell (c, r) as shown.
+void grid_cellsize(int32_t n, int64_t c, int64_t r, int32_t* w, int32_t* h);
 // The rectangle (x - 1, y - 1, x + width, y + height) of displayed cell
 // (c, r); false when c or r is negative or past the position just after
 // the last line.
@@ -76,6 +81,11 @@ int grid_visiblecounts(int32_t n, PixRect* clip, int64_t* cols, int64_t* rows);
 // Whether the visible cells reach the right and bottom of the client area;
 // out is the cell area cut back to the end of the visible cells.
 bool grid_cellsfill(int32_t n, PixRect* out);
+// The visible locked lines (parts: 1 columns, 2 rows), each a rectangle
+// handed to add: a column over its width from the top of the cell area to
+// the client's bottom, a row over its height across the client's width.
+// Unless all, only lines shown away from their own place.
+void grid_lockregion(int32_t n, int parts, bool all, GridRectFn add, void* data);
 // 0 0 and the line widths of real column c and real row r as right and bottom.
 void grid_celllinewidths(int32_t n, int64_t c, int64_t r, PixRect* out);
 // The first pixel of real cell (c, r) when it lies among the visible cells.

@@ -160,7 +160,8 @@ void grid_showcurrent(int32_t n) {
     PixRect area;
     grid_cellarea(n, &area);
     if (grid_cellxy(n, dc, dr, &x, &y)) {
-        int64_t w = grid_colwidth(n, dc), h = grid_rowheight(n, dr);
+        int32_t w, h;
+        grid_cellsize(n, dc, dr, &w, &h);
         bool fitsx = x + w <= area.right + 1, fitsy = y + h <= area.bottom + 1;
         // display positions against the top-left cell: locked lines count where they are shown
         bool leftcol = dc == grid_firstshown(n, true), toprow = dr == grid_firstshown(n, false);

@@ -417,18 +417,32 @@ void grid_invalidateall(int32_t n, const SelectionRecord* list) {
     }
 }
 
-bool grid_selbox(int32_t n, const SelectionRecord* list, PixRect* box) {
+bool grid_selregion(int32_t n, const SelectionRecord* list, GridRectFn add, void* data) {
     if (!list || selempty(list)) return false;
     bool any = false;
     for (; list; list = list->next) {
         PixRect r;
         if (selempty(list) || !visiblerect(n, list, &r)) continue;
-        if (!any) *box = r;
-        else *box = {std::min(box->left, r.left), std::min(box->top, r.top), std::max(box->right, r.right),
-                     std::max(box->bottom, r.bottom)};
+        add(r, data);
         any = true;
     }
     return any;
+}
+
+bool grid_selbox(int32_t n, const SelectionRecord* list, PixRect* box) {
+    struct Box {
+        PixRect r;
+        bool any;
+    } b{{}, false};
+    grid_selregion(n, list, [](const PixRect& r, void* data) {
+        Box& b = *static_cast<Box*>(data);
+        b.r = b.any ? PixRect{std::min(b.r.left, r.left), std::min(b.r.top, r.top), std::max(b.r.right, r.right),
+                              std::max(b.r.bottom, r.bottom)}
+                    : r;
+        b.any = true;
+    }, &b);
+    if (b.any) *box = b.r;
+    return b.any;
 }
 
 void grid_invalidateboxes(int32_t n, const SelectionRecord* a, const SelectionRecord* b) {

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 
+#include "grid/gridlayout.h"
 #include "grid/gridmodel.h"
 #include "guiobj/coords.h"
 #include "memory/pocket.h"
@@ -135,8 +136,11 @@ void grid_repaintrange(int32_t n, const SelectionRecord* range);
 // The frames, or the whole rectangles, of every range of a list.
 void grid_invalidateframes(int32_t n, const SelectionRecord* list);
 void grid_invalidateall(int32_t n, const SelectionRecord* list);
-// The bounding box of the rectangles of a list's ranges that are more than
-// one cell: false when there are none or the first range is a single cell.
+// The visible rectangles of a list's ranges that are more than one cell,
+// each handed to add (their union is the region the selection shades):
+// none when the first range is a single cell.  Whether there were any.
+bool grid_selregion(int32_t n, const SelectionRecord* list, GridRectFn add, void* data);
+// The bounding box of that region: false when it is empty.
 bool grid_selbox(int32_t n, const SelectionRecord* list, PixRect* box);
 // The boxes of two lists invalidated (either may be null); with the title
 // pieces of both first ranges.

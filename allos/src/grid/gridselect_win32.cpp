@@ -8,7 +8,6 @@
 #include "grid/gridcoords.h"
 #include "grid/gridedit_win32.h"
 #include "grid/gridlayout.h"
-#include "grid/gridlock.h"
 #include "grid/gridmodel.h"
 #include "grid/gridpaint_win32.h"
 #include "grid/gridselect.h"
@@ -55,25 +54,6 @@ bool selcolour(int32_t n, COLORREF* c) {
     else if (first < 0) *c = GetSysColor(-first - 1);
     else *c = GetSysColor(COLOR_HIGHLIGHT);
     return true;
-}
-
-// Exclude from dc's clip the visible lines of an axis shown away from their own place.
-void excludelocked(int32_t n, HDC dc, bool cols, const PixRect& area) {
-    int64_t vc, vr;
-    grid_visiblecounts(n, nullptr, &vc, &vr);
-    int64_t first = grid_stateword(n, cols ? GST_LEFTCOL : GST_TOPROW);
-    for (int64_t d = first; d < first + (cols ? vc : vr); d++) {
-        int64_t real = d;
-        grid_toreal(n, &real, cols);
-        if (real == d) continue;
-        if (cols) {
-            int64_t x = grid_colx(n, d);
-            ExcludeClipRect(dc, int(x), area.top, int(x + grid_colwidth(n, d)), area.bottom);
-        } else {
-            int64_t y = grid_rowy(n, d);
-            ExcludeClipRect(dc, area.left, int(y), area.right, int(y + grid_rowheight(n, d)));
-        }
-    }
 }
 
 }  // namespace
@@ -147,8 +127,10 @@ void grid_paintselection(int32_t n, const SelectionRecord* list, HDC dc) {
     grid_cellarea(n, &area);
     int saved = SaveDC(dc);
     IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
-    excludelocked(n, dc, true, area);
-    excludelocked(n, dc, false, area);
+    // locked lines shown away from their place are never shaded
+    grid_lockregion(n, 3, false, [](const PixRect& r, void* dc) {
+        ExcludeClipRect(static_cast<HDC>(dc), r.left, r.top, r.right, r.bottom);
+    }, dc);
     int32_t alpha = grid_selalpha(n);
     bool invert = grid_invertselection() != 0;
     for (const SelectionRecord* s = list; s; s = s->next) {

@@ -34,6 +34,7 @@
 #include "grid/gridwindow.h"
 #include "grid/objimage_win32.h"
 #include "guiobj/guiclass.h"
+#include "guiobj/guidq.h"
 #include "guiobj/guitable.h"
 #include "memory/fatal.h"
 #include "ole/ctlid.h"
@@ -498,6 +499,8 @@ LRESULT CALLBACK grid_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN: {
+        // the click that ended a popup menu of the running callback
+        if (m == WM_LBUTTONDOWN && gui_popupshown()) break;
         POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
         ClientToScreen(w, &p);
         if (droppedcombo && WindowFromPoint(p) == w) SendMessageW(droppedcombo, CB_SHOWDROPDOWN, FALSE, 0);

@@ -587,12 +587,11 @@ int32_t gui_docktab(int32_t n, int32_t host) {
     // the tab is named after its page: the page's name and "Tab"
     W* pname = P(ns[NS_NAME]);
     UW len = symnamelen(pname);
-    ProtectedLocal name, caption, tabns, node, stage;
+    ProtectedLocal name, caption, tabns, node;
     protpush(&name, A(getarray(ET_WCHAR16, 1, len + 3)));
     protpush(&caption, GetSingleProp(n, GP_CAPTION));
     protpush(&tabns);
     protpush(&node);
-    protpush(&stage);
     auto* c = static_cast<char16_t*>(pdata(P(name.pocket)));
     std::memcpy(c, symname(P(nsof(n)[NS_NAME])), len * sizeof(char16_t));
     std::memcpy(c + len, u"Tab", 3 * sizeof(char16_t));
@@ -603,18 +602,19 @@ int32_t gui_docktab(int32_t n, int32_t host) {
     node.pocket = si_ref(A(find_symbol(c, len + 3, ET_WCHAR16, sym_insert, nullptr)));
     int32_t tab = 0;
     if (symclass(P(node.pocket)) == NC_UNDEF) {
-        std::memset(propseen, 0, sizeof propseen);
-        stage_begin(&stage.pocket);
+        StageSaved staging;
+        stage_open(&staging);
         propstage.parent = host;
         propstage_reset(GC_TABBUTTON, kindof(GC_TABBUTTON));
         guiprop_convert(GP_CAPTION, 0, &caption.pocket);
         tabns.pocket = A(nsnew(P(node.pocket)));
         GuiCreateResult made = guicreate_named(&tabns.pocket, &node.pocket, false);
+        stage_close(&staging);
         if (!made.error) tab = made.object;
     }
     nspop();
     if (tab) subform_settabobj(n, tabobj_ref(tab), false);
-    for (ProtectedLocal* k : {&stage, &node, &tabns, &caption, &name}) protdrop(k);
+    for (ProtectedLocal* k : {&node, &tabns, &caption, &name}) protdrop(k);
     return tab;
 }
 

@@ -874,6 +874,18 @@ intptr_t gui_dqfocus() {
     return f ? intptr_t(focusword(f)) : 0;
 }
 
+// The event frame's kind-word bit of a popup menu shown from its callback.
+constexpr uint32_t KW_POPUPSHOWN = 1u << 16;
+
+void gui_markpopup() {
+    if (W* f = qdq_curnode()) kindword(f) |= KW_POPUPSHOWN;
+}
+
+bool gui_popupshown() {
+    W* f = qdq_curnode();
+    return f && (kindword(f) & KW_POPUPSHOWN);
+}
+
 W qdq_curframe() {
     W* f = qdq_curnode();
     return f ? f[DQ_RECORD] : 0;

@@ -24,6 +24,11 @@ W* qdq_curnode();
 W qdq_curframe();
 // The window that had the focus when the innermost ⎕DQ began (0 for none).
 intptr_t gui_dqfocus();
+// A popup menu shown while a callback runs marks the innermost event frame,
+// so that the click which ends the menu is not taken as the window's own
+// while that callback lasts; whether the frame has the mark.
+void gui_markpopup();
+bool gui_popupshown();
 
 // A ⎕DQ on object n alone (of the running thread, else DOMAIN ERROR): the
 // message of the event that ended it, or ''.  A new pocket.

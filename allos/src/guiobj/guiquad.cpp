@@ -38,6 +38,7 @@
 #include "memory/itemvector.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "memory/squeeze.h"
 #include "state/aplerror.h"
 #include "state/dmx.h"
 #include "state/guard.h"
@@ -319,13 +320,9 @@ bool guiprop_messagestands(int32_t msgno) {
 
 void gui_setprops(int32_t obj, W* list) {
     // a setting made while another is being applied leaves that one's staging as it was
-    StageSaved outer;
-    stage_save(&outer);
-    ProtectedLocal stage;
-    protpush(&stage);
-    std::memset(propseen, 0, sizeof propseen);
+    StageSaved staging;
+    stage_open(&staging);
     stage_for(obj);
-    stage_begin(&stage.pocket);
     W& evstage = itemsof(guitable())[GT_EVSTAGE];
     evstage = si_ref(guiobj_at(obj)[GO_EVENTS]);
     wc_parseprops(list, obj);
@@ -338,17 +335,12 @@ void gui_setprops(int32_t obj, W* list) {
         !grafx_isdrawn(guirec(obj)))
         grafx_parentchanged(obj);
     if (propstage.cls == GC_CLIPBOARD && clipsvc.put) clipsvc.put();
-    protdrop(&stage);
-    stage_restore(&outer);
+    stage_close(&staging);
 }
 
 bool gui_trysetprops(int32_t obj, W* list) {
-    // a refusal jumps past the inner setting's own restore: the outer staging is kept here
-    StageSaved outer;
-    stage_save(&outer);
-    const bool taken = guarded([&] { gui_setprops(obj, list); });
-    stage_restore(&outer);
-    return taken;
+    // a refusal puts the outer staging back on its way out
+    return guarded([&] { gui_setprops(obj, list); });
 }
 
 namespace {
@@ -398,13 +390,12 @@ void quadws() {
 
 // ---- ⎕WC ------------------------------------------------------------------------------------------
 
-// Stage the object that a ⎕WC right argument (in slot: the class, then the
-// properties) describes as a child of parent, into the stagevals held in
-// stage; keep says whether it outlives its name's erasure when KeepOnClose
-// is not given.
-void wc_stage(W* slot, W* stage, int32_t parent, bool keep) {
-    std::memset(propseen, 0, sizeof propseen);
-    stage_begin(stage);
+// Open the staging s (the caller closes it) and stage in it the object that
+// a ⎕WC right argument (in slot: the class, then the properties) describes
+// as a child of parent; keep says whether it outlives its name's erasure
+// when KeepOnClose is not given.
+void wc_stage(W* slot, StageSaved* s, int32_t parent, bool keep) {
+    stage_open(s);
     propstage.parent = parent;
     propstage_reset(GC_ROOT, SK_ROOT);
     if (prank(P(*slot)) > 1) APLERR(ERR_RANK);
@@ -437,10 +428,9 @@ void quadwc() {
     if (cls && (cls[NS_FLAGS] & NSF_CLASS)) return monadic ? monadic_handlers[CODE_NEW]() : dyadic_handlers[CODE_NEW]();
     if (rns) return monadic ? monadic_handlers[CODE_NS]() : dyadic_handlers[CODE_NS]();
     guitable_ensure();
-    ProtectedLocal name, list, stage, ns, node;
+    ProtectedLocal name, list, ns, node;
     protpush(&node);
     protpush(&ns);
-    protpush(&stage);
     protpush(&list, *right);
     *right = 0;
     protpush(&name, monadic ? A(nscurname()) : reg(REG_LEFT).pocket);
@@ -462,7 +452,8 @@ void quadwc() {
         guiname_find(&name.pocket, &parent, &existing);
         if (!parent) APLERR(ERR_NONCE);
     }
-    wc_stage(&list.pocket, &stage.pocket, parent, monadic);
+    StageSaved staging;
+    wc_stage(&list.pocket, &staging, parent, monadic);
     if (existing == 1) APLERR(ERR_VALUE);
     if (existing && monadic) guiobj_delete(existing);
     nspush();
@@ -484,8 +475,14 @@ void quadwc() {
     }
     nspop();
     creation_check(status);
-    if (resultwanted()) setresult(unnamed ? gui_objnsname(parent) : gui_nsfullname(nsderef(P(ns.pocket))));
-    for (ProtectedLocal* k : {&name, &list, &stage, &ns, &node}) protdrop(k);
+    stage_close(&staging);
+    if (resultwanted()) {
+        W full = unnamed ? gui_objnsname(parent) : gui_nsfullname(nsderef(P(ns.pocket)));
+        // as narrow as every name the GUI hands to APL (built 2 bytes wide)
+        squeeze_array(P(full));
+        setresult(full);
+    }
+    for (ProtectedLocal* k : {&name, &list, &ns, &node}) protdrop(k);
 }
 
 // ⎕NEW of a GUI class named by text (in cls), its properties in arg (0 for
@@ -494,9 +491,8 @@ void quadwc() {
 // namespace's object; the result is a reference to that namespace.
 void guinew(W* cls, W* arg) {
     guitable_ensure();
-    ProtectedLocal list, stage, ns;
+    ProtectedLocal list, ns;
     protpush(&ns);
-    protpush(&stage);
     W* a = isref(*arg) ? P(*arg) : nullptr;
     if (a && prank(a) > 1) APLERR(ERR_RANK);
     // a nested vector of name/value pairs or values, else the one pair given
@@ -504,12 +500,14 @@ void guinew(W* cls, W* arg) {
     UW n = !a ? 0 : items ? pocketcount(a) : 1;
     protpush(&list, itemvector(n + 1, [&](UW i) { return si_ref(i == 0 ? *cls : items ? itemsof(P(*arg))[i - 1] : *arg); }));
     int32_t parent = guins_nearestobj(curns());
-    wc_stage(&list.pocket, &stage.pocket, parent, false);
+    StageSaved staging;
+    wc_stage(&list.pocket, &staging, parent, false);
     ns.pocket = A(nsnew());   // the caller's count
     GuiCreateResult status = guicreate_named(&ns.pocket, nullptr, true);
+    stage_close(&staging);
     creation_check(status);
     setresult(si_ref(P(ns.pocket)[NS_SELF]));
-    for (ProtectedLocal* k : {&list, &stage, &ns}) protdrop(k);
+    for (ProtectedLocal* k : {&list, &ns}) protdrop(k);
 }
 
 // ---- ⎕WN ------------------------------------------------------------------------------------------
@@ -626,16 +624,15 @@ int32_t gui_makesession() {
     guitable_ensure();
     W* se = sessionns();
     if (int32_t n = gui_sessionobj()) return n;
-    ProtectedLocal stage, ns;
-    protpush(&stage);
+    ProtectedLocal ns;
     protpush(&ns, si_ref(A(se)));
-    std::memset(propseen, 0, sizeof propseen);
-    stage_begin(&stage.pocket);
+    StageSaved staging;
+    stage_open(&staging);
     propstage.parent = 1;
     propstage_reset(GC_SESSION, gui_classkind(GC_SESSION));
     GuiCreateResult status = guicreate_named(&ns.pocket, nullptr, true);
+    stage_close(&staging);
     protdrop(&ns);
-    protdrop(&stage);
     return status.error ? 0 : status.object;
 }
 

@@ -136,18 +136,14 @@ void guirebuilderr() {
 int gui_rebuilding;
 
 GuiCreateResult gui_rebuild(int32_t n, void (*onerror)(int32_t n)) {
-    // made from its records alone: nothing an earlier ⎕WC or ⎕WS staged (in
-    // a frame long gone) may reach it
-    ProtectedLocal stage;
-    if (!gui_rebuilding) {
-        protpush(&stage);
-        stage_begin(&stage.pocket);
-    }
+    // made from its records alone: nothing a setting under way staged may reach it
+    StageSaved staging;
+    if (!gui_rebuilding) stage_open(&staging);
     gui_rebuilding++;
     GuiCreateResult status{};
     const bool ran = guarded([&] { status = guirealize(n, 0); });
     gui_rebuilding--;
-    if (!gui_rebuilding) protdrop(&stage);
+    if (!gui_rebuilding) stage_close(&staging);
     if (!ran) aplerror(guarderror, guardmsgno, 0, __FILE_NAME__, __LINE__);
     if (status.error) {
         if (onerror) onerror(n);

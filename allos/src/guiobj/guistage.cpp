@@ -408,30 +408,43 @@ W wordvalue(const WordList& list, int code) {
     return A(w ? mkstr8(w, std::strlen(w)) : mkstr8("", 0));
 }
 
-void stage_begin(W* slot) {
-    stageslot = slot;
-    if (isref(*slot)) _relpref(slot);
-    *slot = A(getarray(ET_NESTED, 1, NSTAGEVALS));
-}
+namespace {
 
-static_assert(std::is_trivially_copyable_v<PropStage>);
-
-void stage_save(StageSaved* s) {
-    s->stage = propstage;
-    std::memcpy(s->seen, propseen, sizeof propseen);
-    s->slot = stageslot;
-    W* t = guitable();
-    protpush(&s->events, t ? std::exchange(itemsof(t)[GT_EVSTAGE], 0) : 0);
-}
-
-void stage_restore(StageSaved* s) {
+// The outer staging back in place; the Event list the inner staging left goes.
+void stage_putback(void* data) {
+    auto* s = static_cast<StageSaved*>(data);
     propstage = s->stage;
     std::memcpy(propseen, s->seen, sizeof propseen);
     stageslot = s->slot;
     evstage_clear();
     if (W* t = guitable()) itemsof(t)[GT_EVSTAGE] = std::exchange(s->events.pocket, 0);
+}
+
+}  // namespace
+
+static_assert(std::is_trivially_copyable_v<PropStage>);
+
+void stage_open(StageSaved* s) {
+    s->stage = propstage;
+    std::memcpy(s->seen, propseen, sizeof propseen);
+    s->slot = stageslot;
+    W* t = guitable();
+    protpush(&s->events, t ? std::exchange(itemsof(t)[GT_EVSTAGE], 0) : 0);
+    protpush(&s->vals, A(getarray(ET_NESTED, 1, NSTAGEVALS)));
+    std::memset(propseen, 0, sizeof propseen);
+    stageslot = &s->vals.pocket;
+    // an error's cut-back releases the two locals after the staging is back
+    errclean_push(&s->undo, stage_putback, s);
+}
+
+void stage_close(StageSaved* s) {
+    errclean_pop(&s->undo);
+    protdrop(&s->vals);
+    stage_putback(s);
     protdrop(&s->events);
 }
+
+W* stage_slot() { return stageslot; }
 
 W stage_item(int item) { return stageslot && isref(*stageslot) ? itemsof(P(*stageslot))[item] : 0; }
 

@@ -16,6 +16,7 @@
 #include "memory/acc.h"
 #include "memory/memory.h"
 #include "memory/pocket.h"
+#include "state/aplerror.h"
 #include "sysfns/guitables.h"
 
 // A position or size component that was not given.
@@ -91,8 +92,8 @@ struct PropStage {
 extern PropStage propstage;
 extern uint8_t propseen[NGUIPROPS];
 
-// stagevals: the 84 array items of one call, in the protected local that the
-// caller holds while the call runs (stage_begin makes them empty).
+// stagevals: the 84 array items of one call, held in the staging's own
+// protected local while the call runs.
 constexpr int NSTAGEVALS = 84;
 enum StageItem : int {
     SV_TEXT = 0,       // Caption (but of a MsgBox or StatusField), Text
@@ -124,21 +125,25 @@ enum StageItem : int {
 // normal, highlighted and disabled, or normal, small and state images);
 // each named one is kept as a named reference.
 void imagelists_stage(W* val, UW most = 3);
-void stage_begin(W* slot);
-// The staging of a property setting that another runs inside (placing a cell
-// editor sets its value while the grid's own ⎕WS is being applied), kept and
-// put back so that the outer setting keeps the values it staged.  The
-// pending Event list is taken into events (pushed by stage_save, dropped by
-// stage_restore, which the protected locals pushed between must precede).
+// A staging of its own for one setting or creation, which may be made while
+// another is being applied (placing a cell editor sets its value while the
+// grid's own ⎕WS is being applied).  stage_open keeps the outer staging,
+// clears the property marks and holds empty stagevals in vals; stage_close,
+// or an error out of the region, puts the outer staging back, so that no
+// staging outlives the frame holding it.  The pending Event list is taken
+// into events; protected locals pushed inside the region go before
+// stage_close.
 struct StageSaved {
     PropStage stage;
     uint8_t seen[NGUIPROPS];
     W* slot;
-    ProtectedLocal events;
+    ProtectedLocal events, vals;
+    ErrorCleanup undo;
 };
-void stage_save(StageSaved* s);
-// The staging as it was saved; the Event list the inner setting left goes.
-void stage_restore(StageSaved* s);
+void stage_open(StageSaved* s);
+void stage_close(StageSaved* s);
+// The holder of the stagevals being staged; null between settings.
+W* stage_slot();
 // The item's value (borrowed), or 0.
 W stage_item(int item);
 // Take the item out (its reference moves to the caller).

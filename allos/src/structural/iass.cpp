@@ -223,8 +223,10 @@ bool iassone(W* node, const W* index, int n, W* vslot) {
     return symclass(node) == NC_VAR && isref(a) && iassposition(P(a), index, n, &k) && iasswrite(node, k, vslot);
 }
 
-void iassconform(W* positions, W* value) {
-    if (!conforms(prank(positions), pshape(positions), prank(value), pshape(value))) iasserr(ERR_LENGTH, 1015);
+void iassconform(W* positions, W* value) { iassconformshape(prank(positions), pshape(positions), value); }
+
+void iassconformshape(uint32_t rank, const UW* shape, W* value) {
+    if (!conforms(rank, shape, prank(value), pshape(value))) iasserr(ERR_LENGTH, 1015);
 }
 
 namespace {

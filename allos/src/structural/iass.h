@@ -6,6 +6,8 @@
 // LENGTH ERROR unless the shapes of positions and value agree once every
 // axis of length 1 is removed from both.
 void iassconform(W* positions, W* value);
+// The same against the shape (rank axes) of a selection that no array holds.
+void iassconformshape(uint32_t rank, const UW* shape, W* value);
 // Whether an array of type t holds the values of the simple array in vslot
 // as they are, characters and numbers apart (the value may be squeezed).
 bool iassholds(uint32_t t, W* vslot);

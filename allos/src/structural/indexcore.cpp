@@ -25,6 +25,7 @@
 #include "state/util.h"
 #include "sysfns/perfmon.h"
 #include "structural/bits.h"
+#include "structural/extindex.h"
 #include "structural/index.h"
 #include "structural/match.h"
 #include "structural/mixed.h"
@@ -470,6 +471,8 @@ void selectvalue(ProtectedLocal* items, int n, int assigning, ProtectedLocal* re
 }  // namespace
 
 void bracketindex() {
+    // an external property's client walks the index list itself
+    if (auto indexer = extindexer(left())) return indexer();
     ProtectedLocal ref;
     protpush(&ref);
     ProtectedLocal items[MAXRANK + 1];

@@ -11,6 +11,7 @@
 #include "graphics/fonts.h"
 #include "guiobj/coords.h"
 #include "guiobj/guiclass.h"
+#include "guiobj/guidq.h"
 #include "guiobj/guilayout.h"
 #include "guiobj/guinames.h"
 #include "guiobj/guinow.h"
@@ -354,6 +355,7 @@ int popupmenu(int32_t n) {
     MSG m;
     while (PeekMessageW(&m, nullptr, WM_CHAR, WM_CHAR, PM_REMOVE)) {
     }
+    gui_markpopup();
     HWND owner = win_containerwindow(1);
     const uint8_t* r = guirec(n);
     float y = recget<float>(r, MR_POPUPY), x = recget<float>(r, MR_POPUPX);
