@@ -1,7 +1,7 @@
 // A call through a COM interface object of the program (the virtual call
 // reaches a thunk, which pushes a call record, calls the kind's routine and
 // pops the record) against the same virtual call on a plain C++ object whose
-// method is that routine's body.  Part of quorel_winbench.
+// method has that routine's body: IUnknown::AddRef.  Part of quorel_winbench.
 #include <windows.h>
 
 #include <benchmark/benchmark.h>
@@ -10,41 +10,26 @@
 
 namespace {
 
-struct ICounter {
-    virtual int64_t STDMETHODCALLTYPE step(int64_t by) = 0;
-};
-
-struct Counted {
-    ComObject head;
-    int64_t total;
-};
-
-int64_t STDMETHODCALLTYPE countstep(Counted* self, int64_t by) { return self->total += by; }
-
-struct Plain : ICounter {
-    int64_t total = 0;
-    int64_t STDMETHODCALLTYPE step(int64_t by) override { return total += by; }
+struct Plain : IUnknown {
+    int32_t refs = 0;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(++refs); }
+    ULONG STDMETHODCALLTYPE Release() override { return ULONG(--refs); }
 };
 
 void BM_ComThunkCall(benchmark::State& state) {
-    static const ComMethod table[] = {commethod(countstep)};
-    auto* o = reinterpret_cast<Counted*>(comobj_new(sizeof(Counted), table, "BENCH", 0, nullptr));
-    ICounter* p = reinterpret_cast<ICounter*>(o);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(p);
-        benchmark::DoNotOptimize(p->step(1));
-    }
-    comobj_free(&o->head);
+    static const ComMethod table[] = {commethod(com_notimpl), commethod(com_addref), commethod(site_release)};
+    ComObject* o = comobj_new(sizeof(ComObject), table, "BENCH", 0, nullptr);
+    IUnknown* volatile p = reinterpret_cast<IUnknown*>(o);   // read afresh: never devirtualised
+    for (auto _ : state) benchmark::DoNotOptimize(p->AddRef());
+    comobj_free(o);
 }
 BENCHMARK(BM_ComThunkCall);
 
 void BM_DirectVirtualCall(benchmark::State& state) {
     Plain plain;
-    ICounter* p = &plain;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(p);
-        benchmark::DoNotOptimize(p->step(1));
-    }
+    IUnknown* volatile p = &plain;
+    for (auto _ : state) benchmark::DoNotOptimize(p->AddRef());
 }
 BENCHMARK(BM_DirectVirtualCall);
 
