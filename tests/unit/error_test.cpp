@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -13,7 +14,9 @@
 #include "apltest.h"
 #include "numeric/bid.h"
 #include "state/aplerror.h"
+#include "state/comcalltop.h"
 #include "state/event.h"
+#include "state/guard.h"
 #include "wsfixture.h"
 
 namespace {
@@ -67,6 +70,60 @@ TEST(FastJmp, ReturnsFromDeepRecursionWithLocalsIntact) {
     EXPECT_EQ(keep1, int64_t(0x1234567887654321));
     EXPECT_EQ(keep2, -77);
     EXPECT_EQ(r1 + r2 + r3, 66);
+}
+
+// The call-record top of the COM thunks: a jump back to a recovery point puts
+// back the top it had when the point was set, on this thread only.
+class CallRecordTop : public testing::Test {
+protected:
+    void TearDown() override { *comcalltop_at() = 0; }
+};
+
+TEST_F(CallRecordTop, AJumpBackPutsBackTheTopTheRecoveryPointWasSetWith) {
+    JmpBuf outer, inner;
+    volatile int passes = 0;
+    *comcalltop_at() = 3;
+    if (fast_setjmp(outer) == 0) {
+        *comcalltop_at() = 5;
+        if (fast_setjmp(inner) == 0) {
+            *comcalltop_at() = 9;   // calls in progress that the jump abandons
+            fast_longjmp(inner, 1);
+        }
+        passes = passes + 1;
+        EXPECT_EQ(*comcalltop_at(), 5);
+        *comcalltop_at() = 7;
+        fast_longjmp(outer, 1);
+    }
+    EXPECT_EQ(passes, 1);
+    EXPECT_EQ(*comcalltop_at(), 3);
+}
+
+TEST_F(CallRecordTop, SettingARecoveryPointLeavesTheTopAlone) {
+    JmpBuf b;
+    *comcalltop_at() = 12;
+    if (fast_setjmp(b) == 0) {
+        EXPECT_EQ(*comcalltop_at(), 12);
+    }
+    EXPECT_EQ(*comcalltop_at(), 12);
+}
+
+TEST_F(CallRecordTop, EachThreadHasATopOfItsOwn) {
+    *comcalltop_at() = 4;
+    int64_t seen = -1, after = -1;
+    std::thread t([&] {
+        seen = *comcalltop_at();
+        JmpBuf b;
+        *comcalltop_at() = 2;
+        if (fast_setjmp(b) == 0) {
+            *comcalltop_at() = 6;
+            fast_longjmp(b, 1);
+        }
+        after = *comcalltop_at();
+    });
+    t.join();
+    EXPECT_EQ(seen, 0);
+    EXPECT_EQ(after, 2);
+    EXPECT_EQ(*comcalltop_at(), 4);
 }
 
 // ---- before start-up --------------------------------------------------------------
@@ -277,6 +334,44 @@ TEST_F(Started, ErrorCallbackMayJumpToItsOwnRecoveryPoint) {
     volatile int r = fast_setjmp(mine);
     if (r == 0) APLERR(ERR_NONCE);
     EXPECT_EQ(r, ERR_NONCE);
+    error_callback = nullptr;
+}
+
+// An error raised while calls through the COM thunks are in progress leaves
+// their records behind at no recovery point: many such errors never fill the
+// 512 records.
+TEST_F(Started, AnErrorDropsTheCallRecordsOfTheCallsItLeaves) {
+    struct Case {
+        const char* point;
+        bool (*leave)();   // true when it came back through the recovery point
+    };
+    const Case cases[] = {
+        {"the top level", [] {
+             return signal([] {
+                        *comcalltop_at() += 2;
+                        APLERR(ERR_DOMAIN);
+                    }) == TOPLEVEL_ERROR;
+         }},
+        {"a guarded run", [] {
+             return !guarded([] {
+                 *comcalltop_at() += 3;
+                 APLERR(ERR_INDEX);
+             });
+         }},
+        {"an error callback's own point", [] {
+             static JmpBuf mine;
+             error_callback = [](uint32_t code) { fast_longjmp(mine, int(code)); };
+             if (fast_setjmp(mine) != 0) return true;
+             *comcalltop_at() += 1;
+             APLERR(ERR_NONCE);
+         }},
+    };
+    for (const Case& c : cases) {
+        *comcalltop_at() = 1;   // an outer call in progress stays
+        for (int i = 0; i < 600; i++) ASSERT_TRUE(c.leave()) << c.point;
+        EXPECT_EQ(*comcalltop_at(), 1) << c.point;
+    }
+    *comcalltop_at() = 0;
     error_callback = nullptr;
 }
 

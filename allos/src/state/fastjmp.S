@@ -1,6 +1,8 @@
-// Recovery points without unwinding, in a 32-word buffer whose word 0 is
-// unused.  Floating-point state and the signal mask are left alone.
-// fast_longjmp(b, v) makes fast_setjmp return v as given, 0 too.
+// Recovery points without unwinding, in a 32-word buffer whose word 0 keeps
+// this thread's COM call-record top (comcalltop): a jump back to a recovery
+// point drops the records of the thunk calls it leaves.  Floating-point state
+// and the signal mask are left alone.  fast_longjmp(b, v) makes fast_setjmp
+// return v as given, 0 too.
 //
 // System V: words 1-6 hold rbx, rbp, r12-r15, word 7 the caller's stack
 // pointer and word 8 the return address.
@@ -9,10 +11,28 @@
 // convention also keeps for the caller.
 
 #ifdef _WIN32
+#include "state/tlsblock_win32.inc"
+
+        .section .tls$,"dw"
+        .p2align 3
+        .globl  comcalltop
+comcalltop:
+        .quad   0
+
         .text
+        .globl  comcalltop_at
+        .p2align 4
+comcalltop_at:
+        tlsblock
+        leaq    comcalltop@SECREL32(%r11), %rax
+        ret
+
         .globl  fast_setjmp
         .p2align 4
 fast_setjmp:
+        tlsblock
+        movq    comcalltop@SECREL32(%r11), %rax
+        movq    %rax, (%rcx)
         movq    %rbx, 8(%rcx)
         movq    %rbp, 16(%rcx)
         movq    %rdi, 24(%rcx)
@@ -41,6 +61,9 @@ fast_setjmp:
         .globl  fast_longjmp
         .p2align 4
 fast_longjmp:
+        tlsblock
+        movq    (%rcx), %rax
+        movq    %rax, comcalltop@SECREL32(%r11)
         movl    %edx, %eax
         movq    8(%rcx), %rbx
         movq    16(%rcx), %rbp
@@ -63,7 +86,27 @@ fast_longjmp:
         movq    72(%rcx), %rsp
         jmpq    *80(%rcx)
 #else
+        .section .tbss,"awT",@nobits
+        .p2align 3
+        .globl  comcalltop
+        .type   comcalltop, @object
+        .size   comcalltop, 8
+comcalltop:
+        .zero   8
+
         .text
+
+        .globl  comcalltop_at
+        .type   comcalltop_at, @function
+        .p2align 4
+comcalltop_at:
+        .cfi_startproc
+        endbr64
+        movq    comcalltop@gottpoff(%rip), %rax
+        addq    %fs:0, %rax
+        ret
+        .cfi_endproc
+        .size   comcalltop_at, .-comcalltop_at
 
         .globl  fast_setjmp
         .type   fast_setjmp, @function
@@ -71,6 +114,9 @@ fast_longjmp:
 fast_setjmp:
         .cfi_startproc
         endbr64
+        movq    comcalltop@gottpoff(%rip), %rax
+        movq    %fs:(%rax), %rax
+        movq    %rax, (%rdi)
         movq    %rbx, 8(%rdi)
         movq    %rbp, 16(%rdi)
         movq    %r12, 24(%rdi)
@@ -108,6 +154,9 @@ fast_longjmp:
         popq    %rdi
         .cfi_adjust_cfa_offset -8
 #endif
+        movq    comcalltop@gottpoff(%rip), %rdx
+        movq    (%rdi), %rcx
+        movq    %rcx, %fs:(%rdx)
         movl    %esi, %eax
         movq    8(%rdi), %rbx
         movq    16(%rdi), %rbp
