@@ -36,8 +36,6 @@ extern RelHook relhook_symnode;   // symbol table's node release (nodes not 6 wo
 extern RelHook relhook_poolnode;  // removal from the shared-constant tree (6-word nodes, count < 2)
 extern RelHook relhook_namespace; // namespace records (subkind 0x8D)
 extern RelHook relhook_foreign;   // foreign-function records (kind 8), count <= 1
-// Told of a type-library record (istlibobj) as it dies, to let its COM pointer go.
-extern void (*relhook_tlib)(W* p);
 
 // Destructor records (tag 0x5255, subkind 0x25): word 4 = n references from word 5,
 // word 5+n selects the destructor; called with (n - 1, plain words - 1,

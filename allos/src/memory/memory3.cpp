@@ -5,6 +5,7 @@
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/acc.h"
+#include "memory/tlibtags.h"
 #include "state/aplerror.h"
 
 // ---- release hooks ------------------------------------------------------------

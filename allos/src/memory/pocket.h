@@ -85,11 +85,6 @@ inline UW* pshape(W* p) { return reinterpret_cast<UW*>(p + 3); }
 constexpr uint32_t TAG_NAMESPACE = 0x58D5;
 constexpr uint32_t TAG_NSREF = 0x50F5;
 constexpr uint32_t TAG_GUIOBJ = 0x5085;
-// The records of loaded type libraries: tags 0x52C5 and 0x5305 to 0x5375 in steps of 0x10.
-inline bool istlibobj(W* p) {
-    uint32_t t = ptag(p);
-    return t == 0x52C5 || (t >= 0x5305 && t <= 0x5375 && (t & 0xF) == 5);
-}
 
 // ---- per-type table -----------------------------------------------------------
 // Row layout is fixed: class flags, bytes per element, log2 bits, log2 bytes,

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "memory/memory.h"
+#include "memory/tlibtags.h"
 
 // The record tags (kind words).
 constexpr uint32_t TAG_TLIBLIBRARY = 0x52C5, TAG_TLIBENUM = 0x5305, TAG_TLIBSRCIFACE = 0x5315,
