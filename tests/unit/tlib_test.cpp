@@ -386,7 +386,7 @@ TEST_F(TlibQueries, EnumerationItemsAreFoundByNameOrDescriptionAndValuedIgnoring
     struct Case {
         const char* item;
         int value;
-    } cases[] = {{"RED", 1}, {"dark", 2}, {"mid", 3}, {"Light", 1}, {"Mi", -1}, {"", -1}};
+    } cases[] = {{"RED", 1}, {"dark", 2}, {"mid", 3}, {"Light", 1}, {"Mi", -1}, {"Mids", -1}};
     for (const Case& c : cases) {
         ProtectedLocal a;
         protpush(&a, A(mkcstr8(c.item)));

@@ -69,9 +69,8 @@ W nameitem(ProtectedLocal* holder, int slot, int row, int n) {
 
 // An empty name list: its prototype is the empty character vector.
 W* emptynames() {
-    W proto = A(mkwstr(nullptr));
     W* v = getarray(ET_NESTED, 1, 0);
-    static_cast<W*>(pdata(v))[0] = proto;
+    static_cast<W*>(pdata(v))[0] = A(mkwstr(nullptr));   // shared: nothing is allocated
     return v;
 }
 
