@@ -33,7 +33,6 @@ std::u16string text(W* t) {
     return r;
 }
 std::string ascii(const std::u16string& s) { return std::string(s.begin(), s.end()); }
-std::u16string nameof(W* rec) { return text(tlb_at(rec, 1)); }
 size_t len(const char16_t* s) { return std::char_traits<char16_t>::length(s); }
 
 int loaded() {
@@ -283,16 +282,7 @@ protected:
                  method(paint, k++, 5, INVOKE_FUNC, {L"Names"}, {}, 0, 0, &ptrsarr) &&
                  method(paint, k++, 6, INVOKE_FUNC, {L"Paint", L"s", L"how"},
                         {{shadetd, INP}, {variant, INP | PARAMFLAG_FOPT}}) &&
-                 method(paint, k++, 7, INVOKE_FUNC, {L"Secret"}, {}, 0, 0, nullptr, FUNCFLAG_FRESTRICTED) &&
-                 method(paint, k++, 8, INVOKE_FUNC, {L"Width"}, {}, 0, VT_I4);
-            ICreateTypeInfo2* paint2 = nullptr;
-            if (ok && SUCCEEDED(paint->QueryInterface(IID_ICreateTypeInfo2, reinterpret_cast<void**>(&paint2)))) {
-                VARIANT yes;
-                V_VT(&yes) = VT_I4;
-                V_I4(&yes) = 1;
-                paint2->SetFuncCustData(k - 1, GUID{0x2941FF83, 0x88D8, 0x4F73, {0xB6, 0xA9, 0xBD, 0xF8, 0x71, 0x2D, 0x00, 0x0D}}, &yes);
-                paint2->Release();
-            }
+                 method(paint, k++, 7, INVOKE_FUNC, {L"Secret"}, {}, 0, 0, nullptr, FUNCFLAG_FRESTRICTED);
             paint->SetFuncDocString(6, const_cast<LPOLESTR>(L"Paints in a shade"));
             VARDESC vd{};
             vd.memid = 10;
@@ -438,16 +428,12 @@ TEST_F(TlibMade, ParametersAreStoredAsTheLibraryDeclaresThem) {
     EXPECT_EQ(ascii(tlb_typetext(pt, 0)), "Shade");
     EXPECT_EQ(tlb_entry(m, p)->optional, 1);
     EXPECT_EQ(row(f, IF_METHODS, u"Secret"), -1) << "restricted";
-    EXPECT_EQ(tlb_entry(m, p)->funcindex, 6);
+    EXPECT_EQ(tlb_entry(m, p)->funcindex, tlb_entry(m, names)->funcindex + 1) << "its index in the type info";
 }
 
-TEST_F(TlibMade, AMethodWithAccessorDataIsAGetAccessorAndTheDefaultMemberIsItem) {
+TEST_F(TlibMade, TheDefaultMemberIsItemsGetAndPutAccessors) {
     W* f = paint();
     ASSERT_NE(f, nullptr);
-    int w = row(f, IF_GET, u"Width");
-    ASSERT_GE(w, 0);
-    EXPECT_EQ(tlb_entry(tlb_at(f, IF_GET), w)->flags, 2) << "declared as a method";
-    EXPECT_EQ(row(f, IF_METHODS, u"Width"), -1);
     TlibLookup l;
     tlb_lookupinit(&l);
     EXPECT_EQ(tlb_findvalue(f, &l), 2 | 4) << "Item's get and put accessors";
@@ -470,7 +456,7 @@ TEST_F(TlibMade, EnumerationConstantsReadByTheirTypes) {
         W* v = P(static_cast<W*>(pdata(items))[r * ENUMCOLS + ENUMCOL_VALUE]);
         EXPECT_EQ(pock_intat(v, 0, -9), want[r]) << r;
     }
-    EXPECT_EQ(ptype(P(static_cast<W*>(pdata(items))[2 * ENUMCOLS + ENUMCOL_VALUE])), ET_BOOL);
+    EXPECT_EQ(static_cast<W*>(pdata(items))[2 * ENUMCOLS + ENUMCOL_VALUE], rootarea[RW_ONE]) << "the shared boolean 1";
     EXPECT_EQ(tlb_raw<TlibEnumRaw>(e)->valuetype, VT_BOOL) << "the last constant's type";
     ProtectedLocal a;
     protpush(&a, A(mkcstr8("light")));

@@ -400,7 +400,7 @@ void readenum(ProtectedLocal* lib, ITypeInfo* info) {
                 case VT_UI1: value = A(mkint(V_UI1(v))); break;
                 case VT_R4: value = A(mkfloat(V_R4(v))); break;
                 case VT_R8: value = A(mkfloat(V_R8(v))); break;
-                case VT_BOOL: value = A(mkint(V_BOOL(v) ? 1 : 0)); break;
+                case VT_BOOL: value = addref(&rootarea[V_BOOL(v) ? RW_ONE : RW_ZERO]); break;
                 default: break;
                 }
             }

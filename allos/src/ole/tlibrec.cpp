@@ -249,7 +249,7 @@ W* tlb_holder(W* r) {
 namespace {
 
 // Take record r out of the list whose head is in slot head and drop the list's reference.
-void unlink(W* head, W* r) {
+void droplisted(W* head, W* r) {
     for (W* at = head; isref(*at); at = &P(*at)[3]) {
         if (P(*at) != r) continue;
         *at = r[3];
@@ -279,7 +279,7 @@ void tlb_unload(W* lib) {
     for (W* l = tlb_first(); l; l = tlb_next(l))
         for (W* k = tlb_at(l, LIB_REFERENCED); k;) {
             W* after = tlb_next(k);
-            if (tlb_at(k, LINK_TO) == lib) unlink(&tlb_slot(l, LIB_REFERENCED), k);
+            if (tlb_at(k, LINK_TO) == lib) droplisted(&tlb_slot(l, LIB_REFERENCED), k);
             k = after;
         }
     cuttypes(tlb_at(lib, LIB_IFACES));
@@ -288,14 +288,14 @@ void tlb_unload(W* lib) {
         W* other = tlb_at(k, LINK_TO);
         W keep = A(other);   // a reference while the link goes
         pcount(other)++;
-        unlink(&tlb_slot(lib, LIB_REFERENCED), k);
+        droplisted(&tlb_slot(lib, LIB_REFERENCED), k);
         bool listed = false;
         for (W* l = tlb_first(); l && !listed; l = tlb_next(l)) listed = l == other;
         bool onlylisted = listed && pcount(other) == 2;
         _relpref(&keep);
         if (onlylisted) tlb_unload(other);
     }
-    unlink(&stateentry(SE_TLIBS), lib);
+    droplisted(&stateentry(SE_TLIBS), lib);
 }
 
 int tlb_unloadask(const TlibGuid& libid) {
