@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "appshell/msgbox.h"
+#include "appshell/w3task.h"
 #include "memory/collect.h"
 #include "memory/pockutil.h"
 #include "ole/tlibquery.h"
@@ -247,6 +249,46 @@ TEST_F(TlibRecords, AComPointerIsReleasedWithItsRecord) {
     EXPECT_EQ(released, 0) << "the test still holds the library";
     _relpref(&held[0].pocket);
     EXPECT_EQ(released, 2);
+}
+
+int asked = 0, answer = 0;
+int answerbox(void*, const char16_t* text, const char16_t* caption, uint32_t style) {
+    asked++;
+    EXPECT_EQ(std::u16string(caption), u"Quorel Vessa-64");
+    EXPECT_EQ(std::u16string(text), u"This Type Library is in use. Do you want to unload it anyway?");
+    EXPECT_EQ(style, MB_YESNOBOX | MB_QUESTIONICON | MB_TASKMODALBOX);
+    return answer;
+}
+
+TEST_F(TlibRecords, ALibraryInUseIsUnloadedOnlyWhenTheUserAgrees) {
+    BoxServices keep = boxsvc;
+    boxsvc.show = answerbox;
+    unsetenv("QUOREL_NOPOPUPS");
+    const uint32_t options = optionword;
+    optionword &= ~OW_NOTINTERACTIVE;
+    asked = 0;
+    library(0, 1, u"Used");
+    {
+        W* l = tlb_findlib(guid(1), 1, 0);
+        struct Case {
+            int answer, result, asks;
+            bool loaded;
+        } cases[] = {{BOX_NO, 0, 1, true}, {BOX_YES, 1, 2, false}};
+        for (const Case& c : cases) {
+            answer = c.answer;
+            EXPECT_EQ(tlb_unloadask(guid(1)), c.result);
+            EXPECT_EQ(asked, c.asks);
+            EXPECT_EQ(tlb_findlib(guid(1), 1, 0) == l, c.loaded);
+        }
+    }
+    EXPECT_EQ(tlb_unloadask(guid(1)), 0) << "no longer loaded";
+    library(1, 2, u"Unused");
+    _relpref(&held[1].pocket);
+    EXPECT_EQ(tlb_unloadask(guid(2)), 1);
+    EXPECT_EQ(asked, 2) << "held by the list alone: no question";
+    EXPECT_EQ(tlb_findlib(guid(2), 1, 0), nullptr);
+    optionword = options;
+    boxsvc = keep;
 }
 
 TEST_F(TlibRecords, EnumerationsByNameAgreeOverTheShorterLengthIgnoringCaseNewestFirst) {
