@@ -340,6 +340,14 @@ protected:
     TlibLookup l;
 };
 
+struct Request : TlibInfoRequest {
+    Request(int32_t f) : TlibInfoRequest{f, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0} {}
+    ~Request() {
+        for (char16_t* t : {name, documentation, typetext, ifacename, helpfile}) std::free(t);
+    }
+    static std::string str(const char16_t* t) { return t ? std::string(t, t + std::char_traits<char16_t>::length(t)) : "(null)"; }
+};
+
 TEST_F(TlibQueries, AReferenceFindsThePropertyAndCallsTheIndexedGetAccessorPartial) {
     W* f = valueiface();
     int partial = -1;
@@ -513,6 +521,10 @@ TEST_F(TlibQueries, EventsAreNumberedAcrossTheSourceInterfacesInListOrder) {
     EXPECT_EQ(tlb_eventat(lib, 4, &row), P(held[1].pocket));
     EXPECT_EQ(row, 1);
     EXPECT_EQ(tlb_eventat(lib, 5, &row), nullptr);
+    Request r(TLIR_NAME | TLIR_IFACE);
+    EXPECT_EQ(tlb_eventinfo(lib, 4, &r), 3);
+    EXPECT_EQ(Request::str(r.name), "b1");
+    EXPECT_EQ(Request::str(r.ifacename), "B");
 }
 
 TEST_F(TlibQueries, TypeTextsNameTheRecordsOfUserDefinedTypes) {
@@ -598,6 +610,61 @@ TEST_F(TlibQueries, TheSyntaxMaskFollowsTheResultTypeAndTheParameters) {
         protdrop(&kept);
         tlb_lookupdone(&one);
     }
+}
+
+const char16_t* docwithhelp(W*, int32_t dispid, const char16_t** help, uint32_t* context) {
+    *help = u"paint.hlp";
+    *context = 40 + uint32_t(dispid);
+    return dispid == 0 ? u"The default" : u"";
+}
+
+TEST_F(TlibQueries, InformationRequestsFillTheTextsTheyAskFor) {
+    tlibquerysvc.memberdoc = docwithhelp;
+    W* f = valueiface();
+    {
+        Request r(TLIR_NAME | TLIR_DOC | TLIR_TYPE | TLIR_IFACE);
+        tlb_memberinfo(true, f, tlb_at(f, IF_METHODS), 0, &r);
+        EXPECT_EQ(Request::str(r.name), "Add");
+        EXPECT_EQ(Request::str(r.documentation), "The default");
+        EXPECT_EQ(Request::str(r.helpfile), "paint.hlp");
+        EXPECT_EQ(r.helpcontext, 40u);
+        EXPECT_EQ(Request::str(r.typetext), "VT_BOOL");
+        EXPECT_EQ(Request::str(r.ifacename), "IValue");
+        EXPECT_EQ(r.typeword, 11);
+    }
+    {
+        Request r(TLIR_NAME);
+        tlb_memberinfo(true, f, tlb_at(f, IF_METHODS), 0, &r);
+        EXPECT_EQ(r.documentation, nullptr) << "only the name was asked for";
+        EXPECT_EQ(r.typetext, nullptr);
+    }
+    {
+        // Value is both a property (row 0) and a get accessor: the request's bits choose
+        TlibLookup one;
+        tlb_lookupinit(&one);
+        tlb_setpair(&one, LK_PROP, tlb_at(P(held[1].pocket), IF_PROPS), 1);
+        tlb_setpair(&one, LK_GET, tlb_at(P(held[1].pocket), IF_GET), 1);
+        ProtectedLocal kept;
+        protpush(&kept, A(tlb_lookupsave(&one)));
+        f = P(held[1].pocket);
+        struct Case {
+            int32_t bits;
+            const char* name;
+        } cases[] = {{2 | 8, "Name"}, {8, "Count"}, {1 | 4, "(null)"}};
+        for (const Case& c : cases) {
+            Request r(TLIR_NAME | c.bits);
+            tlb_lookupinfo(f, P(kept.pocket), &r);
+            EXPECT_EQ(Request::str(r.name), c.name) << c.bits;
+        }
+        protdrop(&kept);
+        tlb_lookupdone(&one);
+    }
+    Request found(TLIR_NAME | TLIR_DOC);
+    EXPECT_EQ(tlb_libfindinfo(P(held[0].pocket), u"Value", 5, &found), 1);
+    EXPECT_EQ(Request::str(found.name), "Value");
+    EXPECT_EQ(Request::str(found.documentation), "The default");
+    Request none(TLIR_NAME);
+    EXPECT_EQ(tlb_libfindinfo(P(held[0].pocket), u"value", 5, &none), 0) << "exact";
 }
 
 W* libofobject(int32_t object) { return object == 7 ? tlb_findlib(guid(1), 1, 0) : nullptr; }

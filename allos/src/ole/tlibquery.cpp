@@ -1,6 +1,8 @@
 #include "ole/tlibquery.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <cwctype>
 #include <initializer_list>
 
@@ -10,7 +12,7 @@
 #include "ole/tlibrec.h"
 #include "ole/vtnames.h"
 
-TlibQueryServices tlibquerysvc = {nullptr, nullptr};
+TlibQueryServices tlibquerysvc = {nullptr, nullptr, nullptr};
 
 namespace {
 
@@ -512,6 +514,105 @@ W* tlb_memberdesc(W* iface, W* members, int row, bool resultfirst) {
     });
     prot_cutback(&h[1]);
     return P(v);
+}
+
+// ---- information requests ------------------------------------------------------------
+
+namespace {
+
+// A copy of n characters on the process heap; null when memory is short.
+char16_t* heapcopy(const char16_t* s, size_t n) {
+    char16_t* c = static_cast<char16_t*>(std::malloc((n + 1) * sizeof(char16_t)));
+    if (!c) return nullptr;
+    for (size_t k = 0; k < n; k++) c[k] = s[k];
+    c[n] = 0;
+    return c;
+}
+char16_t* heapcopy(const char16_t* s) { return heapcopy(s ? s : u"", s ? std::char_traits<char16_t>::length(s) : 0); }
+char16_t* heapname(W* rec) {
+    W* t = rec ? tlb_at(rec, 1) : nullptr;
+    UW n = tlb_len(t);
+    char16_t* c = static_cast<char16_t*>(std::malloc((n + 1) * sizeof(char16_t)));
+    if (!c) return nullptr;
+    for (UW k = 0; k < n; k++) c[k] = char16_t(tlb_char(t, k));
+    c[n] = 0;
+    return c;
+}
+
+void filldoc(TlibInfoRequest* r, const char16_t* doc, const char16_t* help) {
+    if (!(r->flags & TLIR_DOC)) return;
+    r->documentation = doc && *doc ? heapcopy(doc) : nullptr;
+    r->helpfile = help && *help ? heapcopy(help) : nullptr;
+}
+
+}  // namespace
+
+void tlb_memberinfo(bool withdoc, W* iface, W* members, int row, TlibInfoRequest* r) {
+    if (withdoc && tlibquerysvc.memberdoc) {
+        const char16_t* help = nullptr;
+        const char16_t* doc = tlibquerysvc.memberdoc(iface, tlb_entry(members, row)->dispid, &help, &r->helpcontext);
+        filldoc(r, doc, help);
+    }
+    if (r->flags & TLIR_NAME) r->name = heapcopy(tlb_nthnamew(namesof(members, row), 0));
+    if (r->flags & TLIR_IFACE) r->ifacename = heapname(iface);
+    W* res = resultof(members, row);
+    r->typeword = tlb_npos(res) ? tlb_pos(res, 0)->type : 0;
+    if (r->flags & TLIR_TYPE) r->typetext = heapcopy(tlb_typetext(res, 0));
+}
+
+void tlb_enuminfotip(W* iface, W* enm, TlibInfoRequest* r) {
+    if (tlibquerysvc.enumdoc) {
+        const char16_t* help = nullptr;
+        const char16_t* doc = tlibquerysvc.enumdoc(enm, &help, &r->helpcontext);
+        filldoc(r, doc, help);
+    }
+    if (r->flags & TLIR_NAME) r->name = heapname(enm);
+    if (r->flags & TLIR_IFACE) r->ifacename = heapname(iface);
+    r->typeword = int16_t(tlb_raw<TlibEnumRaw>(enm)->valuetype);
+    if (r->flags & TLIR_TYPE) r->typetext = heapcopy(vt_text(tlb_raw<TlibEnumRaw>(enm)->valuetype));
+}
+
+void tlb_lookupinfo(W* iface, W* rec, TlibInfoRequest* r) {
+    // the request's bit, the lookup pair, and its slot in a kept lookup
+    static const struct {
+        int32_t bit;
+        int pair, slot;
+    } order[] = {{1, LK_METHOD, 1}, {2, LK_PROP, 2}, {8, LK_GET, 3}, {4, LK_PUT, 4}, {16, LK_PUTREF, 5},
+                 {32, LK_ENUMITEM, 6}, {128, LK_EVENT, 8}, {64, LK_ENUM, 7}};
+    for (const auto& o : order) {
+        W* x = tlb_at(rec, o.slot);
+        if (!(r->flags & o.bit) || !x) continue;
+        const int row = int(rec[14 + o.slot - 1]);
+        if (o.pair == LK_ENUMITEM || o.pair == LK_ENUM) tlb_enuminfotip(iface, x, r);
+        else tlb_memberinfo(o.pair != LK_EVENT, iface, x, row, r);
+        return;
+    }
+}
+
+int tlb_findinfo(W* iface, W* members, const char16_t* name, size_t n, TlibInfoRequest* r) {
+    for (int i = tlb_nmembers(members) - 1; i >= 0; i--)
+        if (!tlb_namecmp(name, n, namesof(members, i), false)) {
+            tlb_memberinfo(true, iface, members, i, r);
+            return 1;
+        }
+    return 0;
+}
+
+int tlb_libfindinfo(W* lib, const char16_t* name, size_t n, TlibInfoRequest* r) {
+    for (W* f = lib ? tlb_at(lib, LIB_IFACES) : nullptr; f; f = tlb_next(f))
+        for (int s : {IF_METHODS, IF_PROPS, IF_GET, IF_PUT, IF_PUTREF})
+            if (tlb_findinfo(f, tlb_at(f, s), name, n, r)) return 1;
+    for (W* f = lib ? tlb_at(lib, LIB_SRCIFACES) : nullptr; f; f = tlb_next(f))
+        if (tlb_findinfo(f, tlb_at(f, IF_METHODS), name, n, r)) return 1;
+    return 0;
+}
+
+int32_t tlb_eventinfo(W* lib, int32_t n, TlibInfoRequest* r) {
+    int32_t row = 0;
+    W* f = tlb_eventat(lib, n, &row);
+    if (!f) return 0;
+    tlb_memberinfo(false, f, tlb_at(f, IF_METHODS), row, r);
+    return r->typeword;
 }
 
 // ---- type-text words --------------------------------------------------------------------

@@ -98,12 +98,44 @@ const char16_t* tlb_typetext(W* types, int pos);
 // member description); a new nested vector.
 W* tlb_memberdesc(W* iface, W* members, int row, bool resultfirst);
 
-// What the Windows side answers: a member's documentation string in a
-// shared buffer (empty when there is none); the library of a GUI object.
+// What the Windows side answers: a member's documentation string and an
+// enumeration's in a shared buffer (empty when there is none); the library
+// of a GUI object.
 struct TlibQueryServices {
     const char16_t* (*memberdoc)(W* iface, int32_t dispid, const char16_t** helpfile, uint32_t* helpcontext);
     W* (*objectlibrary)(int32_t object);
+    const char16_t* (*enumdoc)(W* enm, const char16_t** helpfile, uint32_t* helpcontext);
 };
+
+// What the development tools ask of a member or enumeration: flags bits 0
+// to 7 select the lookup pairs to describe (1 methods, 2 properties, 4 put,
+// 8 get, 16 putref, 32 enum item, 64 enum, 128 event), bits 28 to 31 the
+// texts to fill.  The texts are the owner's, from the process heap (null
+// when not filled or when memory is short).
+constexpr int32_t TLIR_NAME = 0x10000000, TLIR_DOC = 0x20000000, TLIR_TYPE = 0x40000000,
+                  TLIR_IFACE = int32_t(0x80000000u);
+struct TlibInfoRequest {
+    int32_t flags;
+    char16_t* name;
+    char16_t* documentation;
+    char16_t* typetext;
+    char16_t* ifacename;
+    char16_t* helpfile;
+    uint32_t helpcontext;
+    int16_t typeword;
+};
+// Row row of a member table of the interface (documented when withdoc).
+void tlb_memberinfo(bool withdoc, W* iface, W* members, int row, TlibInfoRequest* r);
+// An enumeration.
+void tlb_enuminfotip(W* iface, W* enm, TlibInfoRequest* r);
+// The first pair of a kept lookup that the request selects.
+void tlb_lookupinfo(W* iface, W* lookuprec, TlibInfoRequest* r);
+// The last row of the table named name (exactly); 1 when found.
+int tlb_findinfo(W* iface, W* members, const char16_t* name, size_t n, TlibInfoRequest* r);
+// The first member named name of the library's interfaces, then of its events; 1 when found.
+int tlb_libfindinfo(W* lib, const char16_t* name, size_t n, TlibInfoRequest* r);
+// Event number n of the library; its result type word (0 when there is none).
+int32_t tlb_eventinfo(W* lib, int32_t n, TlibInfoRequest* r);
 extern TlibQueryServices tlibquerysvc;
 
 // The lookups of a type text's unknown words in a GUI object's library.

@@ -16,9 +16,12 @@ namespace {
 
 void releasecom(void* p) { static_cast<IUnknown*>(p)->Release(); }
 
+const char16_t* enumdoc(W* enm, const char16_t** helpfile, uint32_t* helpcontext);
+
 void install() {
     tlibcom.release = releasecom;
     tlibquerysvc.memberdoc = tlb_memberdoc;
+    tlibquerysvc.enumdoc = enumdoc;
 }
 
 TlibGuid tg(const GUID& g) {
@@ -615,14 +618,17 @@ W* tlb_srciface(int32_t readflags, ITypeInfo* info) {
     return lib;
 }
 
-const char16_t* tlb_memberdoc(W* iface, int32_t dispid, const char16_t** helpfile, uint32_t* helpcontext) {
+namespace {
+
+// The documentation of member id of a type info and its help file, each in
+// a shared buffer of 1024 characters (both empty without type info).
+const char16_t* docof(ITypeInfo* info, MEMBERID id, const char16_t** helpfile, uint32_t* helpcontext) {
     static char16_t doc[1024], help[1024];
     doc[0] = help[0] = 0;
     *helpfile = help;
-    ITypeInfo* info = tlb_ifaceinfo(iface);
     BSTR d = nullptr, h = nullptr;
     DWORD context = 0;
-    if (info && SUCCEEDED(info->GetDocumentation(dispid, nullptr, &d, &context, &h))) {
+    if (info && SUCCEEDED(info->GetDocumentation(id, nullptr, &d, &context, &h))) {
         if (helpcontext) *helpcontext = context;
         auto copy = [](char16_t* to, BSTR from) {
             size_t k = 0;
@@ -635,4 +641,14 @@ const char16_t* tlb_memberdoc(W* iface, int32_t dispid, const char16_t** helpfil
         SysFreeString(h);
     }
     return doc;
+}
+
+const char16_t* enumdoc(W* enm, const char16_t** helpfile, uint32_t* helpcontext) {
+    return docof(tlb_enuminfo(enm), MEMBERID_NIL, helpfile, helpcontext);
+}
+
+}  // namespace
+
+const char16_t* tlb_memberdoc(W* iface, int32_t dispid, const char16_t** helpfile, uint32_t* helpcontext) {
+    return docof(tlb_ifaceinfo(iface), dispid, helpfile, helpcontext);
 }
