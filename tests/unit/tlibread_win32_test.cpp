@@ -204,11 +204,10 @@ protected:
         path = std::wstring(dir) + L"quoreltlibtest.tlb";
         ASSERT_TRUE(make());
         ASSERT_EQ(LoadTypeLibEx(path.c_str(), REGKIND_NONE, &tl), S_OK);
-        lib = tlb_forlib(nullptr, tl, 0);
-        ASSERT_NE(lib, nullptr);
+        ASSERT_NE(tlb_forlib(nullptr, tl, 0), nullptr);
         // as if fetched from the registry, where the library is not
         tl->AddRef();
-        tlb_raw<TlibLibraryRaw>(lib)->typelib = tl;
+        tlb_raw<TlibLibraryRaw>(lib())->typelib = tl;
     }
     void TearDown() override {
         while (W* l = tlb_first()) tlb_unload(l);
@@ -368,7 +367,7 @@ protected:
         UINT n = UINT(names.size());
         return SUCCEEDED(ti->SetFuncAndParamNames(index, const_cast<LPOLESTR*>(names.data()), n));
     }
-    W* paint() { return find(lib, LIB_IFACES, u"IPaint"); }
+    W* paint() { return find(lib(), LIB_IFACES, u"IPaint"); }
     // The row of the table in slot s named name.
     static int row(W* f, int s, const char16_t* name) {
         W* m = tlb_at(f, s);
@@ -378,7 +377,11 @@ protected:
     }
     std::wstring path;
     ITypeLib* tl = nullptr;
-    W* lib = nullptr;
+    // The library read, found again after anything may have moved it.
+    static W* lib() {
+        static const TlibGuid id = {{0x01, 0x00, 0x1E, 0x5A, 0x34, 0x12, 0x21, 0x43, 1, 2, 3, 4, 5, 6, 7, 8}};
+        return tlb_findlib(id, 1, 0);
+    }
 };
 
 TEST_F(TlibMade, AnOleColorParameterHasItsOwnTypeWordAndAPropertyToo) {
@@ -424,7 +427,7 @@ TEST_F(TlibMade, ParametersAreStoredAsTheLibraryDeclaresThem) {
     ASSERT_GE(p, 0);
     W* pt = P(tlb_ptypes(m, p));
     EXPECT_EQ(tlb_pos(pt, 0)->type, VT_USERDEFINED);
-    EXPECT_EQ(tlb_at(pt, 1), tlb_findenum(lib, u"Shade", 5)) << "the enumeration's record";
+    EXPECT_EQ(tlb_at(pt, 1), tlb_findenum(lib(), u"Shade", 5)) << "the enumeration's record";
     EXPECT_EQ(ascii(tlb_typetext(pt, 0)), "Shade");
     EXPECT_EQ(tlb_entry(m, p)->optional, 1);
     EXPECT_EQ(row(f, IF_METHODS, u"Secret"), -1) << "restricted";
@@ -447,7 +450,7 @@ TEST_F(TlibMade, TheDefaultMemberIsItemsGetAndPutAccessors) {
 }
 
 TEST_F(TlibMade, EnumerationConstantsReadByTheirTypes) {
-    W* e = tlb_findenum(lib, u"Odd", 3);
+    W* e = tlb_findenum(lib(), u"Odd", 3);
     ASSERT_NE(e, nullptr);
     W* items = tlb_at(e, ENUM_ITEMS);
     ASSERT_EQ(pshape(items)[0], 3u);
@@ -460,29 +463,29 @@ TEST_F(TlibMade, EnumerationConstantsReadByTheirTypes) {
     EXPECT_EQ(tlb_raw<TlibEnumRaw>(e)->valuetype, VT_BOOL) << "the last constant's type";
     ProtectedLocal a;
     protpush(&a, A(mkcstr8("light")));
-    W v = tlb_enumvalue(P(a.pocket), tlb_findenum(lib, u"Shade", 5), nullptr);
+    W v = tlb_enumvalue(P(a.pocket), tlb_findenum(lib(), u"Shade", 5), nullptr);
     EXPECT_EQ(v ? pock_intat(P(v), 0, -1) : -1, 2) << "Dark's description before Light's name";
     if (v) _relpref(&v);
     protdrop(&a);
 }
 
 TEST_F(TlibMade, TheCoclassLinksItsInterfacesAndEventsAreNumbered) {
-    W* co = find(lib, LIB_COCLASSES, u"Painter");
+    W* co = find(lib(), LIB_COCLASSES, u"Painter");
     ASSERT_NE(co, nullptr);
     W* k = tlb_at(co, CO_IFACES);
     ASSERT_NE(k, nullptr);
     EXPECT_EQ(tlb_at(k, LINK_TO), paint());
     W* s = tlb_at(co, CO_SRCIFACES);
     ASSERT_NE(s, nullptr);
-    W* events = find(lib, LIB_SRCIFACES, u"PaintEvents");
+    W* events = find(lib(), LIB_SRCIFACES, u"PaintEvents");
     EXPECT_EQ(tlb_at(s, LINK_TO), events);
-    EXPECT_EQ(find(lib, LIB_IFACES, u"PaintEvents"), nullptr);
+    EXPECT_EQ(find(lib(), LIB_IFACES, u"PaintEvents"), nullptr);
     int32_t n = -1;
-    EXPECT_EQ(tlb_eventnumber(lib, nullptr, 2, &n), 1);
+    EXPECT_EQ(tlb_eventnumber(lib(), nullptr, 2, &n), 1);
     EXPECT_EQ(n, 1);
     const GUID clsid = {0x5A1E0006, 0x1234, 0x4321, {1, 2, 3, 4, 5, 6, 7, 8}};
     const GUID iid = {0x5A1E0004, 0x1234, 0x4321, {1, 2, 3, 4, 5, 6, 7, 8}};
-    EXPECT_EQ(tlb_findiface(lib, iid, false, 0), paint());
+    EXPECT_EQ(tlb_findiface(lib(), iid, false, 0), paint());
     EXPECT_EQ(tlb_findiface(nullptr, clsid, false, 0), paint()) << "the coclass's dispatch interface";
 }
 
