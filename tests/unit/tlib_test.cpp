@@ -507,17 +507,28 @@ TEST_F(TlibQueries, NameListsRunInTheirOrderAndAnEmptyOneHasACharacterPrototype)
     protdrop(&v);
 }
 
+// Object 5 is connected to the interface named B only.
+bool connectedtob(int32_t object, W* srciface) { return object == 5 && nameof(srciface) == u"B"; }
+
 TEST_F(TlibQueries, EventsAreNumberedAcrossTheSourceInterfacesInListOrder) {
+    tlibquerysvc.connected = connectedtob;
     // pushed B first, so that the list runs A, B
     iface(0, 1, u"B", {}, {}, {{{u"b0"}, 20, {}}, {{u"b1"}, 21, {}}}, true);
     iface(0, 2, u"A", {}, {}, {{{u"a0"}, 10, {}}, {{u"a1"}, 11, {}}, {{u"a2"}, 12, {}}}, true);
     W* lib = P(held[0].pocket);
     int32_t n = -1, row = -1;
-    EXPECT_EQ(tlb_eventnumber(lib, nullptr, 21, &n), 1);
+    EXPECT_EQ(tlb_eventnumber(lib, 5, nullptr, 21, &n), 1);
     EXPECT_EQ(n, 4) << "B's second event";
-    EXPECT_EQ(tlb_eventnumber(lib, &tlb_raw<TlibIfaceRaw>(P(held[1].pocket))->iid, 21, &n), 1);
+    EXPECT_EQ(tlb_eventnumber(lib, 5, nullptr, 11, &n), 0) << "not connected to A";
+    EXPECT_EQ(tlb_eventnumber(lib, 6, &tlb_raw<TlibIfaceRaw>(P(held[2].pocket))->iid, 11, &n), 1) << "A by its IID";
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(tlb_eventnumber(lib, 5, nullptr, 99, &n), 0);
+    W* found = nullptr;
+    EXPECT_EQ(tlb_findevent(lib, 5, u"B1", 2, &n, &found, true), 1);
     EXPECT_EQ(n, 4);
-    EXPECT_EQ(tlb_eventnumber(lib, nullptr, 99, &n), 0);
+    EXPECT_EQ(found, P(held[1].pocket));
+    EXPECT_EQ(tlb_findevent(lib, 5, u"B1", 2, &n, &found, false), 0) << "exact";
+    EXPECT_EQ(tlb_findevent(lib, 5, u"a0", 2, &n, &found, false), 0) << "not connected";
     EXPECT_EQ(tlb_eventat(lib, 4, &row), P(held[1].pocket));
     EXPECT_EQ(row, 1);
     EXPECT_EQ(tlb_eventat(lib, 5, &row), nullptr);
@@ -525,6 +536,37 @@ TEST_F(TlibQueries, EventsAreNumberedAcrossTheSourceInterfacesInListOrder) {
     EXPECT_EQ(tlb_eventinfo(lib, 4, &r), 3);
     EXPECT_EQ(Request::str(r.name), "b1");
     EXPECT_EQ(Request::str(r.ifacename), "B");
+}
+
+TEST_F(TlibQueries, TheEventNamesAreThoseOfTheCoclassOrOfTheConnections) {
+    tlibquerysvc.connected = connectedtob;
+    iface(0, 1, u"B", {}, {}, {{{u"b0"}, 20, {}}, {{u"b1"}, 21, {}}}, true);
+    iface(0, 2, u"A", {}, {}, {{{u"a0"}, 10, {}}}, true);
+    iface(0, 3, u"IMain", {}, {}, {});
+    auto names = [&](bool client) {
+        std::vector<std::u16string> r;
+        ProtectedLocal v;
+        protpush(&v, A(tlb_eventnames(P(held[3].pocket), 5, client)));
+        for (UW i = 0; i < pocketcount(P(v.pocket)); i++) {
+            W* x = P(static_cast<W*>(pdata(P(v.pocket)))[i]);
+            r.push_back(text(x));
+            EXPECT_TRUE(!tlb_len(x) || ptype(x) == ET_WCHAR8) << "squeezed";
+        }
+        protdrop(&v);
+        return r;
+    };
+    using Names = std::vector<std::u16string>;
+    EXPECT_EQ(names(true), (Names{u"a0", u"b0", u"b1"})) << "no coclass: every source interface";
+    EXPECT_EQ(names(false), (Names{u"b0", u"b1"})) << "a control: its connections";
+    // a coclass that implements IMain with B as its events
+    tlb_newcoclass(&held[0], guid(0x30), u"Main");
+    ProtectedLocal co;
+    protpush(&co, tlb_slot(P(held[0].pocket), LIB_COCLASSES));
+    pcount(P(co.pocket))++;
+    tlb_pushlink(&co, CO_IFACES, P(held[3].pocket));
+    tlb_pushlink(&co, CO_SRCIFACES, P(held[1].pocket));
+    protdrop(&co);
+    EXPECT_EQ(names(true), (Names{u"b0", u"b1"}));
 }
 
 TEST_F(TlibQueries, TypeTextsNameTheRecordsOfUserDefinedTypes) {

@@ -481,7 +481,8 @@ TEST_F(TlibMade, TheCoclassLinksItsInterfacesAndEventsAreNumbered) {
     EXPECT_EQ(tlb_at(s, LINK_TO), events);
     EXPECT_EQ(find(lib(), LIB_IFACES, u"PaintEvents"), nullptr);
     int32_t n = -1;
-    EXPECT_EQ(tlb_eventnumber(lib(), nullptr, 2, &n), 1);
+    const GUID eventsiid = {0x5A1E0005, 0x1234, 0x4321, {1, 2, 3, 4, 5, 6, 7, 8}};
+    EXPECT_EQ(tlb_eventnumber(lib(), 0, &eventsiid, 2, &n), 1);
     EXPECT_EQ(n, 1);
     const GUID clsid = {0x5A1E0006, 0x1234, 0x4321, {1, 2, 3, 4, 5, 6, 7, 8}};
     const GUID iid = {0x5A1E0004, 0x1234, 0x4321, {1, 2, 3, 4, 5, 6, 7, 8}};

@@ -9,10 +9,11 @@
 #include "memory/collect.h"
 #include "memory/itemvector.h"
 #include "memory/pockutil.h"
+#include "memory/squeeze.h"
 #include "ole/tlibrec.h"
 #include "ole/vtnames.h"
 
-TlibQueryServices tlibquerysvc = {nullptr, nullptr, nullptr};
+TlibQueryServices tlibquerysvc = {nullptr, nullptr, nullptr, nullptr};
 
 namespace {
 
@@ -418,14 +419,85 @@ int tlb_eventbydispid(W* srciface, int32_t dispid, int32_t base, int32_t* number
     return 0;
 }
 
-int tlb_eventnumber(W* lib, const void* iid, int32_t dispid, int32_t* number) {
+namespace {
+
+bool connected(int32_t object, W* f) { return tlibquerysvc.connected && tlibquerysvc.connected(object, f); }
+
+}  // namespace
+
+int tlb_eventnumber(W* lib, int32_t object, const void* iid, int32_t dispid, int32_t* number) {
     int32_t base = 0;
     for (W* f = lib ? tlb_at(lib, LIB_SRCIFACES) : nullptr; f; f = tlb_next(f)) {
-        if ((!iid || !std::memcmp(iid, &tlb_raw<TlibIfaceRaw>(f)->iid, 16)) && tlb_eventbydispid(f, dispid, base, number))
-            return 1;
+        const bool asked = iid ? !std::memcmp(iid, &tlb_raw<TlibIfaceRaw>(f)->iid, 16) : connected(object, f);
+        if (asked && tlb_eventbydispid(f, dispid, base, number)) return 1;
         base += tlb_nmembers(tlb_at(f, IF_METHODS));
     }
     return 0;
+}
+
+int tlb_findevent(W* lib, int32_t object, const char16_t* name, size_t n, int32_t* number, W** srciface,
+                  bool ignorecase) {
+    int32_t base = 0;
+    for (W* f = lib ? tlb_at(lib, LIB_SRCIFACES) : nullptr; f; f = tlb_next(f)) {
+        W* m = tlb_at(f, IF_METHODS);
+        for (int i = 0; connected(object, f) && i < tlb_nmembers(m); i++)
+            if (!tlb_namecmp(name, n, namesof(m, i), ignorecase)) {
+                *number = base + i;
+                *srciface = f;
+                return 1;
+            }
+        base += tlb_nmembers(m);
+    }
+    return 0;
+}
+
+namespace {
+
+// The k-th source interface whose events the object offers (null past the last).
+W* eventsource(W* iface, int32_t object, bool client, int k) {
+    W* lib = tlb_holder(iface);
+    if (!lib) return nullptr;
+    if (client) {
+        for (W* co = tlb_at(lib, LIB_COCLASSES); co; co = tlb_next(co)) {
+            bool links = false;
+            for (int s : {CO_IFACES, CO_SRCIFACES})
+                for (W* l = tlb_at(co, s); l && !links; l = tlb_next(l)) links = tlb_at(l, LINK_TO) == iface;
+            if (!links) continue;
+            W* l = tlb_at(co, CO_SRCIFACES);
+            while (l && k--) l = tlb_next(l);
+            return l ? tlb_at(l, LINK_TO) : nullptr;
+        }
+    }
+    for (W* f = tlb_at(lib, LIB_SRCIFACES); f; f = tlb_next(f))
+        if ((client || connected(object, f)) && !k--) return f;
+    return nullptr;
+}
+
+}  // namespace
+
+W* tlb_eventnames(W* iface, int32_t object, bool client) {
+    UW n = 0;
+    for (int k = 0; W* f = eventsource(iface, object, client, k); k++) n += UW(tlb_nmembers(tlb_at(f, IF_METHODS)));
+    if (!n) return emptynames();
+    ProtectedLocal h[2];
+    protpushn(h, 2);
+    h[1].pocket = A(iface);
+    pcount(iface)++;
+    W v = itemvector(n, [&](UW i) {
+        int k = 0;
+        for (UW rows; i >= (rows = UW(tlb_nmembers(tlb_at(eventsource(P(h[1].pocket), object, client, k), IF_METHODS))));
+             k++)
+            i -= rows;
+        W* f = eventsource(P(h[1].pocket), object, client, k);
+        pcount(f)++;
+        h[0].pocket = A(f);
+        W name = nameitem(&h[0], IF_METHODS, int(i), 0);
+        slotrelease(&h[0].pocket);
+        squeeze_array(P(name));
+        return name;
+    });
+    prot_cutback(&h[1]);
+    return P(v);
 }
 
 W* tlb_eventat(W* lib, int32_t n, int32_t* row) {

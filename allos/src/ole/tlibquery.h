@@ -84,9 +84,19 @@ void tlb_formembers(W* iface, void (*fn)(W* members, int row, void* data), void*
 // Events: numbered from 0 across the library's source interfaces in list order.
 // 1 when the source interface has a method with the DISPID; *number = base + row.
 int tlb_eventbydispid(W* srciface, int32_t dispid, int32_t base, int32_t* number);
-// 1 when the source interface with that IID (the first 16 bytes) has a
-// member with the DISPID; *number counts the rows of the interfaces before it.
-int tlb_eventnumber(W* lib, const void* iid, int32_t dispid, int32_t* number);
+// 1 when the source interface with that IID (the first 16 bytes), or
+// without one any source interface the object is connected to, has a member
+// with the DISPID; *number counts the rows of the interfaces before it.
+int tlb_eventnumber(W* lib, int32_t object, const void* iid, int32_t dispid, int32_t* number);
+// 1 when a source interface the object is connected to has an event of that
+// name: its number and the interface.
+int tlb_findevent(W* lib, int32_t object, const char16_t* name, size_t n, int32_t* number, W** srciface,
+                  bool ignorecase);
+// The names of the events the object offers: for an OLE client those of the
+// source interfaces of the first coclass that links to its interface (every
+// source interface of the library when none does), for a control those of
+// the source interfaces it is connected to; a new nested vector.
+W* tlb_eventnames(W* iface, int32_t object, bool client);
 // The source interface and row of event number n; null when there is none.
 W* tlb_eventat(W* lib, int32_t n, int32_t* row);
 
@@ -105,6 +115,8 @@ struct TlibQueryServices {
     const char16_t* (*memberdoc)(W* iface, int32_t dispid, const char16_t** helpfile, uint32_t* helpcontext);
     W* (*objectlibrary)(int32_t object);
     const char16_t* (*enumdoc)(W* enm, const char16_t** helpfile, uint32_t* helpcontext);
+    // Whether the object holds a connection with a live sink to the source interface.
+    bool (*connected)(int32_t object, W* srciface);
 };
 
 // What the development tools ask of a member or enumeration: flags bits 0
