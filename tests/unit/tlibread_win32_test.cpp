@@ -9,6 +9,7 @@
 #include <oaidl.h>
 #include <oleauto.h>
 
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <tuple>
@@ -103,10 +104,16 @@ TEST_F(TlibReads, TheOleAutomationLibraryReadsWithIFontDispAndItsEnumerations) {
     ASSERT_NE(lib, nullptr);
     EXPECT_EQ(tlb_findlib(tlb_stdoleid, 2, 0), lib);
     EXPECT_NE(tlb_findlib(tlb_unknownid, 1, 0), nullptr) << "the pseudo-library comes with it";
-    W* font = find(lib, LIB_IFACES, u"IFontDisp");
-    if (!font) font = find(lib, LIB_IFACES, u"Font");
+    // IFontDisp names the Font dispatch interface, by its IID
+    const TlibAlias& fontdisp = tlb_aliases[5];
+    ASSERT_EQ(std::u16string(fontdisp.name), u"IFontDisp");
+    GUID iid;
+    std::memcpy(&iid, fontdisp.guid.b, 16);
+    W* font = tlb_findiface(lib, iid, false, 0);
     ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font, find(lib, LIB_IFACES, u"Font"));
     EXPECT_EQ(tlb_holder(font), lib);
+    EXPECT_EQ(tlb_findiface(nullptr, iid, false, 0), font) << "among all loaded libraries";
     TlibLookup l;
     tlb_lookupinit(&l);
     int partial = 0;
