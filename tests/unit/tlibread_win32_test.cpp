@@ -208,7 +208,8 @@ protected:
         TlibReads::SetUp();
         wchar_t dir[MAX_PATH];
         GetTempPathW(MAX_PATH, dir);
-        path = std::wstring(dir) + L"quoreltlibtest.tlb";
+        // one file per process: the shards of the suite run side by side
+        path = std::wstring(dir) + L"quoreltlib" + std::to_wstring(GetCurrentProcessId()) + L".tlb";
         ASSERT_TRUE(make());
         ASSERT_EQ(LoadTypeLibEx(path.c_str(), REGKIND_NONE, &tl), S_OK);
         ASSERT_NE(tlb_forlib(nullptr, tl, 0), nullptr);
