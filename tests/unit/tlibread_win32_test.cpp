@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apltest.h"
 #include "appshell/sesscmd.h"
 #include "memory/collect.h"
 #include "memory/pockutil.h"
@@ -162,6 +163,36 @@ TEST_F(TlibReads, AnInterruptDuringAReadLeavesNoNewLibrary) {
     EXPECT_EQ(loaded(), n);
     EXPECT_EQ(tlb_findlib(tlb_stdoleid, 2, 0), nullptr);
     EXPECT_EQ(head, tlb_first());
+}
+
+[[noreturn]] void noroom(W) { APLERR(ERR_WSFULL); }
+
+TEST_F(TlibReads, AWorkspaceFullDuringAReadLeavesTheBusyCounterDown) {
+    // the relocation stress makes room of its own: the heap is filled as it stands
+    const uint32_t flags = DFLAGS;
+    DFLAGS &= ~DF_STRESS;
+    for (W room : {W(0), W(60), W(400)}) {
+        ProtectedLocal fill;
+        protpush(&fill);
+        leaveroom(&fill, room);
+        oospace = noroom;
+        TLIBATTR* la = nullptr;
+        ASSERT_EQ(ole->GetLibAttr(&la), S_OK);
+        // after start-up, as in the interpreter, so that the error's clean-ups run
+        aplstarted = true;
+        lasterr.en = 0;
+        if (fast_setjmp(toplevel_jmp) == 0) tlb_read(ole, la, TLRF_QUIET);
+        aplstarted = false;
+        const uint32_t e = lasterr.en;
+        oospace = wscollect;
+        ole->ReleaseTLibAttr(la);
+        protdrop(&fill);
+        EXPECT_EQ(e, ERR_WSFULL) << room;
+        EXPECT_EQ(tlb_busy, 0) << room;
+        EXPECT_EQ(wscheckguarded(), 0) << room;
+        while (W* l = tlb_first()) tlb_unload(l);
+    }
+    DFLAGS = flags;
 }
 
 // Scripting's Dictionary and FileSystemObject, when Wine registers them.

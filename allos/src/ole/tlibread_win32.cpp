@@ -11,6 +11,7 @@
 #include "ole/tlibrec.h"
 #include "ole/vtnames.h"
 #include "platform/pintr.h"
+#include "state/aplerror.h"
 
 namespace {
 
@@ -43,6 +44,37 @@ void setbusy(int32_t step) {
     tlb_busy += step;
     if (tlb_busy < 0) tlb_busy = 0;
     SetCursor(LoadCursorW(nullptr, tlb_busy ? IDC_WAIT : IDC_ARROW));
+}
+
+// COM references held across work that may allocate: an APL error (WS
+// FULL) lets go of those kept since its region began.
+IUnknown* kept[64];
+int nkept;
+void keep(IUnknown* u) {
+    if (nkept < 64) kept[nkept] = u;
+    nkept++;
+}
+void unkeep() { nkept--; }
+
+struct Region {
+    ErrorCleanup guard;
+    int depth;
+    bool busy;   // the region raised the busy counter
+};
+void regionbegin(Region* r, bool busy) {
+    r->depth = nkept;
+    r->busy = busy;
+    if (busy) setbusy(1);
+    errclean_push(&r->guard, [](void* d) {
+        Region* r = static_cast<Region*>(d);
+        for (; nkept > r->depth; nkept--)
+            if (nkept <= 64) kept[nkept - 1]->Release();
+        if (r->busy) setbusy(-1);
+    }, r);
+}
+void regionend(Region* r) {
+    errclean_pop(&r->guard);
+    if (r->busy) setbusy(-1);
 }
 
 void progress(int32_t readflags, const char16_t* text) {
@@ -174,13 +206,17 @@ int32_t typeword(ITypeInfo* info, ProtectedLocal* lib, ProtectedLocal* types, in
     case TKIND_DISPATCH:
     case TKIND_COCLASS:
         word = ra->typekind == TKIND_ENUM ? VT_USERDEFINED : ra->typekind == TKIND_DISPATCH ? VT_DISPATCH : VTC_COCLASS;
+        keep(ref);
         rec = refrecord(lib, ref, ra, readflags);
+        unkeep();
         break;
     case TKIND_RECORD: word = VTC_UNSUPPORTED; break;
     case TKIND_ALIAS: {
         const VARTYPE aliased = ra->tdescAlias.vt;
         int32_t code = aliased != VT_PTR && aliased != VT_USERDEFINED ? tlb_aliascode(tg(ra->guid)) : 0;
+        keep(ref);
         word = code ? code : typeword(ref, lib, types, pos, &ra->tdescAlias, readflags);
+        unkeep();
         break;
     }
     default: break;
@@ -441,8 +477,10 @@ void readcoclass(ProtectedLocal* lib, ITypeInfo* info, int32_t readflags) {
             ref->ReleaseTypeAttr(ra);
         }
         INT flags = 0;
+        keep(ref);
         if ((kind == TKIND_INTERFACE || kind == TKIND_DISPATCH) && SUCCEEDED(info->GetImplTypeFlags(i, &flags)))
             readiface(lib, &co, ref, flags, readflags);
+        unkeep();
         ref->Release();
     }
     info->ReleaseTypeAttr(ta);
@@ -484,7 +522,8 @@ HRESULT tlb_loadreg(const wchar_t* libid, const wchar_t* version, const wchar_t*
 
 W* tlb_read(ITypeLib* typelib, const TLIBATTR* attr, int32_t readflags) {
     install();
-    setbusy(1);
+    Region region;
+    regionbegin(&region, true);
     wchar_t desc[128];
     tlb_regdesc(attr->guid, attr->wMajorVerNum, attr->wMinorVerNum, desc);
     ProtectedLocal lib;
@@ -512,15 +551,17 @@ W* tlb_read(ITypeLib* typelib, const TLIBATTR* attr, int32_t readflags) {
                 if (FAILED(typelib->GetTypeInfoType(i, &kind)) || kind != pass.kind) continue;
                 if (FAILED(typelib->GetTypeInfo(i, &info))) continue;
                 const int32_t flags = pass.flags < 0 ? 0 : readflags | pass.flags;
+                keep(info);
                 if (kind == TKIND_ENUM) readenum(&lib, info);
                 else if (kind == TKIND_COCLASS) readcoclass(&lib, info, flags);
                 else readiface(&lib, nullptr, info, IMPLTYPEFLAG_FDEFAULT, flags);
+                unkeep();
                 info->Release();
             }
         }
         progress(readflags, u"");
     }
-    setbusy(-1);
+    regionend(&region);
     if (interrupted()) {
         tlb_unload(held(&lib));
         protdrop(&lib);
@@ -587,12 +628,17 @@ W* tlb_findiface(W* lib, const GUID& iid, bool load, int32_t readflags) {
     ITypeLib* tl = load ? tlb_typelibof(lib) : nullptr;
     ITypeInfo* info = nullptr;
     if (!tl || FAILED(tl->GetTypeInfoOfGuid(iid, &info))) return nullptr;
+    Region region;
+    regionbegin(&region, false);
+    keep(info);
     ProtectedLocal l;
     hold(&l, lib);
     readiface(&l, nullptr, info, 0, readflags);
     W* f = readiface(&l, nullptr, info, 0, readflags | TLRF_MEMBERS);
-    info->Release();
     protdrop(&l);
+    unkeep();
+    regionend(&region);
+    info->Release();
     return f;
 }
 
