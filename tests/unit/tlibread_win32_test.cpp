@@ -473,6 +473,42 @@ TEST_F(TlibMade, ParametersAreStoredAsTheLibraryDeclaresThem) {
     EXPECT_EQ(tlb_entry(m, p)->funcindex, tlb_entry(m, names)->funcindex + 1) << "its index in the type info";
 }
 
+std::u16string recordediid;
+bool wholelibrary;
+int32_t locale3(int32_t object) { return object == 3 ? 1033 : -1; }
+bool fullread3(int32_t object) { return object == 3 && wholelibrary; }
+void setiid(int32_t, const char16_t* text) { recordediid = text; }
+
+TEST_F(TlibMade, AnObjectsDispatchRevealsItsLibraryAndReadsItsInterface) {
+    TlibObjectServices keep = tlibobjsvc;
+    tlibobjsvc = {locale3, fullread3, setiid};
+    ITypeInfo* info = named(tl, L"IPaint");
+    ASSERT_NE(info, nullptr);
+    static int self;
+    IUnknown* unk = nullptr;
+    ASSERT_EQ(CreateStdDispatch(nullptr, &self, info, &unk), S_OK);
+    IDispatch* dispatch = nullptr;
+    ASSERT_EQ(unk->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch)), S_OK);
+    for (bool whole : {true, false}) {
+        while (W* l = tlb_first()) tlb_unload(l);
+        wholelibrary = whole;
+        recordediid.clear();
+        W* got = tlb_ofdispatch(3, dispatch);
+        ASSERT_NE(got, nullptr) << whole;
+        EXPECT_EQ(got, lib());
+        EXPECT_EQ(ascii(recordediid), "{5A1E0004-1234-4321-0102-030405060708}");
+        W* f = paint();
+        ASSERT_NE(f, nullptr) << whole;
+        EXPECT_EQ(tlb_at(f, IF_METHODS) != nullptr, whole) << "names only: the interface without members";
+        EXPECT_EQ(tlb_at(lib(), LIB_ENUMS) != nullptr, whole) << "names only: nothing else of the library";
+    }
+    EXPECT_EQ(tlb_ofdispatch(3, dispatch), lib()) << "the library and interface already read";
+    dispatch->Release();
+    unk->Release();
+    info->Release();
+    tlibobjsvc = keep;
+}
+
 TEST_F(TlibMade, TheDefaultMemberIsItemsGetAndPutAccessors) {
     W* f = paint();
     ASSERT_NE(f, nullptr);

@@ -642,6 +642,49 @@ W* tlb_findiface(W* lib, const GUID& iid, bool load, int32_t readflags) {
     return f;
 }
 
+TlibObjectServices tlibobjsvc = {nullptr, nullptr, nullptr};
+
+W* tlb_ofdispatch(int32_t object, IDispatch* dispatch) {
+    install();
+    const int32_t locale = tlibobjsvc.locale ? tlibobjsvc.locale(object) : -1;
+    ITypeInfo* info = nullptr;
+    if (FAILED(dispatch->GetTypeInfo(0, locale < 0 ? LOCALE_SYSTEM_DEFAULT : LCID(locale), &info)) || !info)
+        return nullptr;
+    const int32_t readflags = tlibobjsvc.fullread && tlibobjsvc.fullread(object) ? 0 : TLRF_NAMESONLY;
+    TYPEATTR* ta = nullptr;
+    ITypeLib* tl = nullptr;
+    UINT index;
+    W* lib = nullptr;
+    if (SUCCEEDED(info->GetTypeAttr(&ta))) {
+        char16_t text[39];
+        tlb_guidtext(tg(ta->guid), text);
+        if (tlibobjsvc.setiid) tlibobjsvc.setiid(object, text);
+        const GUID iid = ta->guid;
+        info->ReleaseTypeAttr(ta);
+        Region region;
+        regionbegin(&region, false);
+        keep(info);
+        if (SUCCEEDED(info->GetContainingTypeLib(&tl, &index))) {
+            keep(tl);
+            lib = tlb_forlib(nullptr, tl, readflags);
+            if (lib && !tlb_findiface(lib, iid, false, readflags)) {
+                ProtectedLocal l;
+                hold(&l, lib);
+                readiface(&l, nullptr, info, 0, readflags);
+                readiface(&l, nullptr, info, 0, readflags | TLRF_MEMBERS);
+                lib = held(&l);
+                protdrop(&l);
+            }
+            unkeep();
+            tl->Release();
+        }
+        unkeep();
+        regionend(&region);
+    }
+    info->Release();
+    return lib;
+}
+
 W* tlb_srciface(int32_t readflags, ITypeInfo* info) {
     install();
     TYPEATTR* ta = nullptr;

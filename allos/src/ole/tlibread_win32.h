@@ -33,6 +33,18 @@ void tlb_regdesc(const GUID& libid, int32_t major, int32_t minor, wchar_t out[12
 W* tlb_findiface(W* lib, const GUID& iid, bool load, int32_t readflags);
 // Loads the OLE Automation library when absent; the "Unknown Types" library.
 W* tlb_stdole();
+// What the reader asks of the GUI object an IDispatch belongs to; until the
+// object code fills the table an object has locale 2048, is read names only
+// and records nothing.
+struct TlibObjectServices {
+    int32_t (*locale)(int32_t object);                      // -1 when its record has none
+    bool (*fullread)(int32_t object);                       // its record asks for whole libraries
+    void (*setiid)(int32_t object, const char16_t* text);   // its interface's IID, as registry text
+};
+extern TlibObjectServices tlibobjsvc;
+// The library of an OLE object's type, with its interface read; null when
+// the object offers no type information.
+W* tlb_ofdispatch(int32_t object, IDispatch* dispatch);
 // The library of an event interface, with the interface read as a source interface.
 W* tlb_srciface(int32_t readflags, ITypeInfo* info);
 // The type information a record keeps, fetched on first use (no new reference); null when none.
