@@ -509,6 +509,20 @@ TEST_F(TlibMade, AnObjectsDispatchRevealsItsLibraryAndReadsItsInterface) {
     tlibobjsvc = keep;
 }
 
+TEST_F(TlibMade, AnEventInterfaceIsReadAsASourceInterfaceOfItsLibrary) {
+    ITypeInfo* info = named(tl, L"PaintEvents");
+    ASSERT_NE(info, nullptr);
+    while (W* l = tlb_first()) tlb_unload(l);
+    W* got = tlb_srciface(0, info);
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(got, lib());
+    W* events = find(lib(), LIB_SRCIFACES, u"PaintEvents");
+    ASSERT_NE(events, nullptr);
+    EXPECT_EQ(tlb_nmembers(tlb_at(events, IF_METHODS)), 2);
+    EXPECT_EQ(tlb_srciface(0, info), lib()) << "read once";
+    info->Release();
+}
+
 TEST_F(TlibMade, TheDefaultMemberIsItemsGetAndPutAccessors) {
     W* f = paint();
     ASSERT_NE(f, nullptr);

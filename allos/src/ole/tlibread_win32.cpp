@@ -1,6 +1,5 @@
 #include "ole/tlibread_win32.h"
 
-#include <cstdio>
 #include <cstring>
 #include <cwchar>
 
@@ -47,7 +46,8 @@ void setbusy(int32_t step) {
 }
 
 // COM references held across work that may allocate: an APL error (WS
-// FULL) lets go of those kept since its region began.
+// FULL) lets go of those kept since its region began.  Every entry that
+// reads type information runs in a region.
 IUnknown* kept[64];
 int nkept;
 void keep(IUnknown* u) {
@@ -697,12 +697,15 @@ W* tlb_srciface(int32_t readflags, ITypeInfo* info) {
     W* lib = tlb_forlib(nullptr, tl, 0);
     tl->Release();
     if (lib && !tlb_findguid(tlb_at(lib, LIB_SRCIFACES), iid)) {
+        Region region;
+        regionbegin(&region, false);
         ProtectedLocal l;
         hold(&l, lib);
         readiface(&l, nullptr, info, IMPLTYPEFLAG_FSOURCE, readflags);
         readiface(&l, nullptr, info, IMPLTYPEFLAG_FSOURCE, readflags | TLRF_MEMBERS);
         lib = held(&l);
         protdrop(&l);
+        regionend(&region);
     }
     return lib;
 }
