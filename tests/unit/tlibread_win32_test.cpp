@@ -523,6 +523,32 @@ TEST_F(TlibMade, AnEventInterfaceIsReadAsASourceInterfaceOfItsLibrary) {
     info->Release();
 }
 
+W* madelibrary(int32_t object) {
+    static const TlibGuid id = {{0x01, 0x00, 0x1E, 0x5A, 0x34, 0x12, 0x21, 0x43, 1, 2, 3, 4, 5, 6, 7, 8}};
+    return object == 4 ? tlb_findlib(id, 1, 0) : nullptr;
+}
+
+TEST_F(TlibMade, AnObjectsEventInterfaceIsReadFromItsLibraryOnDemand) {
+    TlibQueryServices keep = tlibquerysvc;
+    tlibquerysvc.objectlibrary = madelibrary;
+    const GUID iid = {0x5A1E0005, 0x1234, 0x4321, {1, 2, 3, 4, 5, 6, 7, 8}};
+    // the library with its name only, as an object's library is read
+    while (W* l = tlb_first()) tlb_unload(l);
+    TLIBATTR* la = nullptr;
+    ASSERT_EQ(tl->GetLibAttr(&la), S_OK);
+    tlb_read(tl, la, TLRF_NAMESONLY | TLRF_QUIET);
+    tl->ReleaseTLibAttr(la);
+    tl->AddRef();
+    tlb_raw<TlibLibraryRaw>(lib())->typelib = tl;
+    EXPECT_EQ(tlb_at(lib(), LIB_SRCIFACES), nullptr);
+    EXPECT_EQ(tlb_srcofobj(4, iid), lib());
+    W* events = find(lib(), LIB_SRCIFACES, u"PaintEvents");
+    ASSERT_NE(events, nullptr);
+    EXPECT_EQ(tlb_nmembers(tlb_at(events, IF_METHODS)), 2);
+    EXPECT_EQ(tlb_srcofobj(5, iid), nullptr) << "an object without a library";
+    tlibquerysvc = keep;
+}
+
 TEST_F(TlibMade, TheDefaultMemberIsItemsGetAndPutAccessors) {
     W* f = paint();
     ASSERT_NE(f, nullptr);

@@ -741,6 +741,22 @@ const char16_t* enumdoc(W* enm, const char16_t** helpfile, uint32_t* helpcontext
 
 }  // namespace
 
+W* tlb_srcofobj(int32_t object, const GUID& iid) {
+    W* lib = tlibquerysvc.objectlibrary ? tlibquerysvc.objectlibrary(object) : nullptr;
+    if (!lib || tlb_findguid(tlb_at(lib, LIB_SRCIFACES), tg(iid))) return lib;
+    ITypeLib* tl = tlb_typelibof(lib);
+    ITypeInfo* info = nullptr;
+    if (!tl || FAILED(tl->GetTypeInfoOfGuid(iid, &info))) return lib;
+    Region region;
+    regionbegin(&region, false);
+    keep(info);
+    lib = tlb_srciface(0, info);
+    unkeep();
+    regionend(&region);
+    info->Release();
+    return lib;
+}
+
 const char16_t* tlb_memberdoc(W* iface, int32_t dispid, const char16_t** helpfile, uint32_t* helpcontext) {
     return docof(tlb_ifaceinfo(iface), dispid, helpfile, helpcontext);
 }

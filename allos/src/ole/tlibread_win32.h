@@ -47,6 +47,9 @@ extern TlibObjectServices tlibobjsvc;
 W* tlb_ofdispatch(int32_t object, IDispatch* dispatch);
 // The library of an event interface, with the interface read as a source interface.
 W* tlb_srciface(int32_t readflags, ITypeInfo* info);
+// Makes sure the event interface of that IID of the object's library (as the
+// object code gives it) is read; the library, or null.
+W* tlb_srcofobj(int32_t object, const GUID& iid);
 // The type information a record keeps, fetched on first use (no new reference); null when none.
 ITypeLib* tlb_typelibof(W* lib);
 ITypeInfo* tlb_ifaceinfo(W* rec);
