@@ -30,6 +30,7 @@
 #include "exec/scope.h"
 #include "exec/tokenise.h"
 #include "exec/vref.h"
+#include "ole/tlibrec.h"
 #include "state/localise.h"
 #include "state/records.h"
 #include "state/space.h"
@@ -551,6 +552,37 @@ TEST_F(WsImage, ALoadedImageKeepsNoMarkOrChainThatOnlyTheWriterCouldUse) {
     // The code is checked again before it runs.
     EXPECT_EQ(runquiet(U"z←(sq 7)=49 ⋄ z←f 3"), 0u);
     EXPECT_TRUE(anychecked());
+}
+
+int comreleases = 0;
+void countcomrelease(void*) { comreleases++; }
+
+// The COM pointers that type-library records keep belong to the process that
+// read them: a loaded image's records have none and fetch them again.
+TEST_F(WsImage, LoadedTypeLibraryRecordsForgetTheirComPointers) {
+    TlibComServices keep = tlibcom;
+    tlibcom.release = countcomrelease;
+    comreleases = 0;
+    int dummy = 0;
+    ProtectedLocal lib;
+    protpush(&lib, A(tlb_new(tlb_unknownid, 3, 1, 0, 0)));
+    tlb_raw<TlibLibraryRaw>(P(lib.pocket))->typelib = &dummy;
+    tlb_raw<TlibIfaceRaw>(tlb_newiface(&lib, tlb_stdoleid, u"IThing"))->typeinfo = &dummy;
+    tlb_pushloaded(P(lib.pocket));
+    lib.pocket = 0;
+    protdrop(&lib);
+    std::string path = file("tlib.vws");
+    ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+    ASSERT_EQ(loadbytes(slurp(path)), 0);
+    W* l = tlb_findlib(tlb_unknownid, 3, 1);
+    ASSERT_NE(l, nullptr) << "the list comes back with the image";
+    EXPECT_EQ(tlb_raw<TlibLibraryRaw>(l)->typelib, nullptr);
+    ASSERT_NE(tlb_at(l, LIB_IFACES), nullptr);
+    EXPECT_EQ(tlb_raw<TlibIfaceRaw>(tlb_at(l, LIB_IFACES))->typeinfo, nullptr);
+    tlb_unload(l);
+    EXPECT_EQ(comreleases, 0) << "nothing of the writer's is released";
+    EXPECT_EQ(wscheckguarded(), 0);
+    tlibcom = keep;
 }
 
 // Whether a traditional function runs natively is known only in this

@@ -5,6 +5,7 @@
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/acc.h"
+#include "memory/tlibtags.h"
 #include "state/aplerror.h"
 
 // ---- release hooks ------------------------------------------------------------
@@ -13,6 +14,7 @@ RelHook relhook_symnode;
 RelHook relhook_poolnode;
 RelHook relhook_namespace;
 RelHook relhook_foreign;
+void (*relhook_tlib)(W* p);
 Destructor destructors[NDESTRUCTORS];
 
 // Symbol nodes are never freed here: their owners decide.
@@ -42,7 +44,10 @@ constexpr uint32_t SUB_NAMESPACE = 0x8D;
 // State-indicator frames and tagged records; the count is already lowered.
 static int framehook(W* p) {
     UW c = pcount(p);
-    if (c == 0) return 0;
+    if (c == 0) {
+        if (relhook_tlib && istlibobj(p)) relhook_tlib(p);
+        return 0;
+    }
     if (pclass(p) != 5) return 1;   // frames are freed by the frame routines
     uint32_t sub = (kindword(p) >> 4) & 0xFF;
     switch (sub) {

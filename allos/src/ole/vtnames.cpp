@@ -6,6 +6,7 @@
 #include "memory/collect.h"
 #include "memory/itemvector.h"
 #include "memory/pockutil.h"
+#include "ole/tlibquery.h"
 #include "state/aplerror.h"
 
 const VtName vt_nametab[55] = {
@@ -30,7 +31,7 @@ const VtName vt_nametab[55] = {
     {0, u"to", 0},             {0, u"of", 0},
 };
 
-VtLibraryLookup vt_library = {nullptr, nullptr};
+VtLibraryLookup vt_library = {tlb_vtinterface, tlb_vtenum};
 
 namespace {
 
@@ -41,12 +42,6 @@ bool sameignoringcase(const char16_t* a, size_t n, const char16_t* b) {
     for (; k < n && b[k]; k++)
         if (a[k] != b[k] && std::towlower(wint_t(a[k])) != std::towlower(wint_t(b[k]))) return false;
     return k == n && !b[k];
-}
-
-const char16_t* codename(int32_t code) {
-    for (const VtName& r : vt_nametab)
-        if (r.code == code) return r.name;
-    return nullptr;
 }
 
 // Room for the longest text: "VT_PTR to VT_ARRAY of VT_VECTOR of " and a name.
@@ -69,6 +64,12 @@ void put(const char16_t* s) {
 }
 
 }  // namespace
+
+const char16_t* vt_codename(int32_t code) {
+    for (const VtName& r : vt_nametab)
+        if (r.code == code) return r.name;
+    return nullptr;
+}
 
 int32_t vt_lookup(const char16_t* word, size_t n) {
     for (const VtName& r : vt_nametab)
@@ -109,7 +110,7 @@ const char16_t* vt_text(int32_t word) {
     textlen = 0;
     textbuf[0] = 0;
     if (word & VTF_BYREF) {
-        put(codename(VTF_BYREF));
+        put(vt_codename(VTF_BYREF));
         put(u" to ");
     }
     if (word & VTF_ARRAY) {
@@ -120,7 +121,7 @@ const char16_t* vt_text(int32_t word) {
         put(u"VT_VECTOR");
         put(u" of ");
     }
-    const char16_t* base = codename(word & 0xFFF);
+    const char16_t* base = vt_codename(word & 0xFFF);
     put(base ? base : u"VT_UNSUPPORTED");
     return textbuf;
 }

@@ -21,6 +21,9 @@ struct VtName {
 };
 extern const VtName vt_nametab[55];
 
+// The name of the table's first row with that code; null when none has it.
+const char16_t* vt_codename(int32_t code);
+
 // The code of the first name equal to the word ignoring case, or -1 ("to" and
 // "of" give 0, so that they may stand between the words of a type text).
 int32_t vt_lookup(const char16_t* word, size_t n);

@@ -30,6 +30,7 @@
 #include "memory/squeeze.h"
 #include "memory/valframe.h"
 #include "memory/wsinit.h"
+#include "ole/tlibrec.h"
 #include "platform/pfile.h"
 #include "platform/pmem.h"
 #include "platform/pnfs.h"
@@ -622,9 +623,11 @@ void forgetnative() {
 // code passed its check here, the kept search tables of bound functions and
 // hashed arrays, and the dying dfn frames kept for reuse (their definitions
 // may be gone from this workspace), and the function and localisation
-// frames kept likewise, and whether a function runs natively.
+// frames kept likewise, whether a function runs natively, and the COM
+// pointers of type-library records (fetched again on first use).
 W* droppocket(W* p) {
     fn_dropnative(p);
+    if (void** com = istlibobj(p) ? tlb_comword(p) : nullptr) *com = nullptr;
     if (W* s = bc_slot(p); s && isref(*s)) {
         W* code = P(*s);
         kindword(code) &= ~KW_BCCHECKED;
