@@ -122,7 +122,9 @@ W* onevalue(W* slot) {
     return p;
 }
 
-int32_t intrule(W* slot) {
+// The integer rule; with pattern an unsigned 32-bit value beyond the signed
+// range keeps its bits (an unsigned type's upper half).
+int32_t intrule(W* slot, bool pattern = false) {
     W* p = onevalue(slot);
     if (!simple(p)) return 0;
     if (chartype(ptype(p))) {
@@ -131,6 +133,10 @@ int32_t intrule(W* slot) {
         return int32_t(c);
     }
     if (ptype(p) == ET_CMPX) return 0;
+    if (pattern && ptype(p) == ET_FLOAT) {
+        const double x = std::trunc(*static_cast<const double*>(pdata(p)));
+        if (x >= 2147483648.0 && x <= 4294967295.0) return int32_t(uint32_t(x));
+    }
     return pock_intat(p, 0, INT32_MIN);
 }
 
@@ -165,7 +171,7 @@ void cv_null(W* slot, const void*, int32_t, int32_t word) {
 // The integer rule with a range test (none when lo > hi), kept in the type made.
 template <VARTYPE MADE, int64_t LO, int64_t HI>
 void cv_int(W* slot, const void*, int32_t, int32_t word) {
-    const int32_t v = intrule(slot);
+    const int32_t v = intrule(slot, MADE == VT_UI4 || MADE == VT_UINT);
     if (LO <= HI && (v < LO || v > HI)) cvt_to_error(word);
     pv_buffer.lVal = v;   // a narrower type keeps the low bytes
     pv_buffer.vt = MADE;
