@@ -18,6 +18,7 @@
 #include "ole/sawrite_win32.h"
 #include "ole/vtnames.h"
 #include "reslib_win32.h"
+#include "state/spacefns.h"
 #include "sysfns/quadcons.h"
 #include "tools/dock_win32.h"
 #include "tools/status.h"
@@ -141,6 +142,7 @@ class ComWrite : public GuiWindowFixture {
 protected:
     void SetUp() override {
         GuiWindowFixture::SetUp();
+        spacefns_init();
         keepsvc = statussvc;
         keepoptions = optionword;
         optionword &= ~OW_CONSOLE;
@@ -232,12 +234,12 @@ const Conversion conversions[] = {
     {"null as a variant", U"⎕NULL", VT_VARIANT, "VT_NULL"},
     {"a numeric vector as a variant", U"1 2 3", VT_VARIANT, "VT_ARRAY of VT_I2 {3,0}: 1 2 3"},
     {"a namespace of no object as a variant", U"⎕NS ''", VT_VARIANT, "VT_DISPATCH null"},
-    {"a large whole number as a variant", U"⊃1 2*40", VT_VARIANT, "VT_R8 1.099511628e+12"},
+    {"a large whole number as a variant", U"2*40", VT_VARIANT, "VT_R8 1.099511628e+12"},
     {"a complex scalar as a variant", U"1J2", VT_VARIANT, "DOMAIN ERROR: Cannot convert argument to type: VT_VARIANT"},
     // the integer rule
     {"a float truncated", U"3.7", VT_I4, "VT_I4 3"},
     {"a negative float truncated", U"¯3.7", VT_I4, "VT_I4 -3"},
-    {"an enclosed number", U"⊂5", VT_I4, "VT_I4 0"},
+    {"a nested scalar", U"⊂1 2", VT_I4, "VT_I4 0"},
     {"a character as its code", U"'A'", VT_I4, "VT_I4 65"},
     {"two numbers for one", U"1 2", VT_I4, "LENGTH ERROR"},
     {"a 2-byte integer beyond its range", U"40000", VT_I2, "DOMAIN ERROR: Cannot convert argument to type: VT_I2"},
@@ -262,7 +264,7 @@ const Conversion conversions[] = {
     // floats
     {"a 32-bit float", U"0.5", VT_R4, "VT_R4 0.5"},
     {"a character as a float", U"'a'", VT_R8, "DOMAIN ERROR"},
-    {"a float read through its enclosure", U"⊂2.5", VT_R8, "VT_R8 2.5"},
+    {"a float read through its enclosure", U"⊂,2.5", VT_R8, "VT_R8 2.5"},
     // dates
     {"the first day", U"1899 12 30 0 0 0 0", VT_DATE, "VT_DATE 0"},
     {"noon of 2000", U"2000 1 1 12 0 0 0", VT_DATE, "VT_DATE 36526.5"},
@@ -370,9 +372,12 @@ INSTANTIATE_TEST_SUITE_P(ComWrite, Conversions, testing::ValuesIn(conversions),
 }  // namespace
 
 TEST_F(ComWrite, ADecimalBecomesADecimalWithItsScaleAndSign) {
-    run(U"⎕FR←1287 ⋄ V←¯123.45");
+    // a decimal scalar made here: ⎕FR's decimals are the arithmetic's
     ProtectedLocal held;
-    holdvalue(&held);
+    W* d = getarray(ET_DECF_BID, 0, 1);
+    char text[] = "-123.45";
+    *static_cast<BID_UINT128*>(pdata(d)) = bid128_from_string(text, BID_ROUNDING_TO_NEAREST, decstatus());
+    protpush(&held, A(d));
     VARIANT v;
     v.vt = VT_VARIANT;
     ASSERT_EQ(caughtrun([&] { p_to_v(&held.pocket, &v, nullptr, 0); }), 0u);
@@ -382,7 +387,27 @@ TEST_F(ComWrite, ADecimalBecomesADecimalWithItsScaleAndSign) {
     ASSERT_EQ(caughtrun([&] { p_to_v(&held.pocket, &v, nullptr, 0); }), 0u);
     EXPECT_EQ(describedecimal(v.decVal), "-12345 scale 2");
     protdrop(&held);
-    run(U"⎕FR←645");
+    // in an array: DECIMAL VARIANTs, or the DECIMALs themselves
+    W* two = getarray(ET_DECF_BID, 1, 2);
+    char seven[] = "7";
+    static_cast<BID_UINT128*>(pdata(two))[0] = bid128_from_string(text, BID_ROUNDING_TO_NEAREST, decstatus());
+    static_cast<BID_UINT128*>(pdata(two))[1] = bid128_from_string(seven, BID_ROUNDING_TO_NEAREST, decstatus());
+    protpush(&held, A(two));
+    for (VARTYPE asked : {VARTYPE(VT_VARIANT), VARTYPE(VT_ARRAY | VT_DECIMAL)}) {
+        v.vt = asked;
+        ASSERT_EQ(caughtrun([&] { p_to_v(&held.pocket, &v, nullptr, 0); }), 0u);
+        ASSERT_EQ(v.vt, asked == VT_VARIANT ? VT_ARRAY | VT_VARIANT : VT_ARRAY | VT_DECIMAL);
+        void* data = nullptr;
+        SafeArrayAccessData(v.parray, &data);
+        for (int i = 0; i < 2; i++) {
+            const DECIMAL& e = asked == VT_VARIANT ? static_cast<VARIANT*>(data)[i].decVal : static_cast<DECIMAL*>(data)[i];
+            if (asked == VT_VARIANT) EXPECT_EQ(static_cast<VARIANT*>(data)[i].vt, VT_DECIMAL);
+            EXPECT_EQ(describedecimal(e), i ? "7 scale 0" : "-12345 scale 2");
+        }
+        SafeArrayUnaccessData(v.parray);
+        variant_free(&v, true);
+    }
+    protdrop(&held);
 }
 
 TEST_F(ComWrite, AByReferenceRequestPointsIntoTheBufferUntilTheNextConversion) {
@@ -545,7 +570,7 @@ TEST_F(ComWrite, AChosenElementTypeFollowsTheArray) {
         {U"1 0 1", true, VT_I2},         {U"1000 2", true, VT_I2},      {U"100000 2", true, VT_I4},
         {U"1.5 2", true, VT_R8},         {U"'ab'", true, VT_UI1},       {U"'αβ'", true, VT_EMPTY},
         {U"'ab' 'c'", true, VT_BSTR},    {U"'ab' 1", true, VT_VARIANT}, {U"(⎕NS '') 'a'", true, VT_VARIANT},
-        {U"'ab' ('c' 'd')", true, VT_VARIANT}, {U"1J2 3", true, VT_EMPTY},
+        {U"'ab' ('cd' 'e')", true, VT_VARIANT}, {U"1J2 3", true, VT_EMPTY},
     };
     for (const Case& c : cases) {
         run(U"V←" + std::u32string(c.expr));
@@ -561,7 +586,7 @@ TEST_F(ComWrite, AChosenElementTypeFollowsTheArray) {
 TEST_F(ComWrite, ARefusedElementLeavesNoArrayAndTheInterpreterAsItWas) {
     struct Case {
         const char32_t* expr;
-    } cases[] = {{U"'ab' (1 2 3) (2000 13 1 0 0 0 0)"}, {U"2 2⍴(1899 12 30 0 0 0 0)(2000 13 1 0 0 0 0)"}};
+    } cases[] = {{U"(1899 12 30 0 0 0 0)(2000 13 1 0 0 0 0)"}, {U"2 2⍴(1899 12 30 0 0 0 0)(2000 13 1 0 0 0 0)"}};
     for (const Case& c : cases) {
         run(U"V←" + std::u32string(c.expr));
         ProtectedLocal held;
@@ -592,7 +617,7 @@ TEST_F(ComWrite, ABstrOfEachElementType) {
         const char32_t* expr;
         const char* text;
     } cases[] = {{U"72 105", "Hi"}, {U"'Hi'", "Hi"}, {U"⎕UCS 200 300", "<00C8><012C>"},
-                 {U"⎕UCS 72 70000", "H<D801><DD70>"}, {U"300 65535", "<012C><FFFF>"}, {U"''", ""}};
+                 {U"⎕UCS 72 70000", "H<D804><DD70>"}, {U"300 65535", "<012C><FFFF>"}, {U"''", ""}};
     for (const Case& c : cases) {
         run(U"V←" + std::u32string(c.expr));
         ProtectedLocal held;
