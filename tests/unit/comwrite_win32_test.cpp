@@ -711,3 +711,83 @@ TEST_F(ComWrite, TheRebuiltErrorValueIsTheResult) {
     slotrelease(&reg(REG_RESULT).pocket);
     protdrop(&held);
 }
+
+namespace {
+
+// Stand-ins for the type library: the enumeration of Red (3) and Green (4)
+// over 2-byte integers, and a user-defined type whose base is VT_I2.
+int enumstandin(const void*, W* slot, int32_t* base) {
+    *base = VT_I2;
+    char32_t name[8];
+    const UW n = arrtostr32(P(*slot), name, 7);
+    const std::u32string text(name, n);
+    if (text != U"Red" && text != U"Green") return 0;
+    _relpref(slot);
+    *slot = A(mkint(text == U"Red" ? 3 : 4));
+    return 1;
+}
+int32_t userbasestandin(const void*) { return VT_I2; }
+bool serverstandin(W*, int32_t, IDispatch** out) {
+    hooked->AddRef();
+    *out = hooked;
+    return true;
+}
+IDispatch* picturestandin(W*) {
+    hooked->AddRef();
+    return hooked;
+}
+
+}  // namespace
+
+TEST_F(ComWrite, EnumerationsPicturesAndServersAskTheirOwners) {
+    Counted object;
+    hooked = &object;
+    oleobjects.enumvalue = enumstandin;
+    oleobjects.userbase = userbasestandin;
+    oleobjects.picture = picturestandin;
+    EXPECT_EQ(convert(U"'Green'", VT_USERDEFINED), "VT_I2 4") << "the item's value in the enumeration's type";
+    EXPECT_EQ(convert(U"'Blue'", VT_USERDEFINED), "DOMAIN ERROR: Cannot convert argument to type: VT_I2");
+    EXPECT_EQ(convert(U"70000", VT_USERDEFINED), "VT_R8 70000") << "a number is a double";
+    EXPECT_EQ(convert(U"1 2", VTF_ARRAY | VT_USERDEFINED), "VT_ARRAY of VT_I2 {2,0}: 1 2");
+    EXPECT_EQ(convert(U"'Pic'", VTC_PICTURE), "VT_DISPATCH set");
+    // a namespace of an OLE server gives the server's interface
+    run(U"'F'⎕WC'Form'");
+    oleobjects.serverdispatch = serverstandin;
+    EXPECT_EQ(convert(U"F", VT_DISPATCH), "VT_DISPATCH set");
+    EXPECT_EQ(object.refs, 1) << "every reference given was released";
+    run(U"⎕EX'F'");
+}
+
+TEST_F(ComWrite, SixtyFourBitIntegersKeepTheirBits) {
+    ProtectedLocal held;
+    W* big = getarray(ET_INT64, 1, 2);
+    static_cast<int64_t*>(pdata(big))[0] = int64_t(1) << 40;
+    static_cast<int64_t*>(pdata(big))[1] = -5;
+    protpush(&held, A(big));
+    struct Case {
+        VARTYPE asked;
+        const char* made;
+    } cases[] = {
+        {VT_VARIANT, "VT_ARRAY of VT_I8 {2,0}: 1099511627776 -5"},
+        {VT_ARRAY | VT_VARIANT, "VT_ARRAY of VT_VARIANT {2,0}: (VT_I8 1099511627776) (VT_I8 -5)"},
+        {VT_ARRAY | VT_I8, "VT_ARRAY of VT_I8 {2,0}: 1099511627776 -5"},
+        {VT_ARRAY | VT_R8, "VT_ARRAY of VT_R8 {2,0}: 1.099511628e+12 -5"},
+    };
+    for (const Case& c : cases) {
+        VARIANT v;
+        v.vt = c.asked;
+        ASSERT_EQ(caughtrun([&] { p_to_v(&held.pocket, &v, nullptr, 0); }), 0u);
+        EXPECT_EQ(describe(v.vt, &v.lVal), c.made);
+        variant_free(&v, true);
+    }
+    // one beyond 32 bits, alone
+    protdrop(&held);
+    W* one = getarray(ET_INT64, 0, 1);
+    *static_cast<int64_t*>(pdata(one)) = int64_t(3) << 33;
+    protpush(&held, A(one));
+    VARIANT v;
+    v.vt = VT_VARIANT;
+    ASSERT_EQ(caughtrun([&] { p_to_v(&held.pocket, &v, nullptr, 0); }), 0u);
+    EXPECT_EQ(describe(v.vt, &v.lVal), "VT_I8 25769803776");
+    protdrop(&held);
+}
