@@ -286,6 +286,7 @@ const Conversion conversions[] = {
     {"booleans as a string", U"1 0 1", VT_BSTR, "DOMAIN ERROR"},
     {"a negative code", U"¯1 65", VT_BSTR, "DOMAIN ERROR"},
     {"a code beyond 16 bits", U"65536", VT_BSTR, "DOMAIN ERROR"},
+    {"a string of a namespace", U"⎕NS ''", VT_BSTR, "DOMAIN ERROR"},
     {"a character past the first plane as a surrogate pair", U"'a',⎕UCS 120572", VT_BSTR,
      "VT_BSTR a<D835><DEFC>"},
     {"a character matrix in ravel order", U"2 2⍴'abcd'", VT_BSTR, "VT_BSTR abcd"},
@@ -654,6 +655,7 @@ const ErrorValueCase errorvalues[] = {
     {"a numeric description", U"'S_OK' 5", ERR_DOMAIN, 0, ""},
     {"a name of rank 2", U"(⊂1 6⍴'E_FAIL'),'x'", ERR_RANK, 0, ""},
     {"a text for a number", U"'S_OK' '' '' 'a' 0 0 ''", 0, 0, "||0|0|0|"},
+    {"a namespace for the HRESULT", U"(⎕NS '') 'x'", ERR_DOMAIN, 0, ""},
 };
 
 std::string bstr(BSTR s) { return s ? narrow(s, SysStringLen(s)) : ""; }

@@ -22,7 +22,10 @@ UW unitcount(const void* data, uint32_t t, UW count) {
     case ET_WCHAR32: {
         UW n = count;
         const uint32_t* c = static_cast<const uint32_t*>(data);
-        for (UW i = 0; i < count; i++) n += c[i] > 0xFFFF;
+        for (UW i = 0; i < count; i++) {
+            if (c[i] > 0x10FFFF) APLERR(ERR_DOMAIN);   // no UTF-16 for it
+            n += c[i] > 0xFFFF;
+        }
         return n;
     }
     case ET_INT8: {
@@ -136,7 +139,10 @@ HRESULT ocx_excepinfo(W* v, EXCEPINFO* x) {
     };
     const bool ok = guarded([&] {
         if (n > 7) APLERR(ERR_LENGTH);
-        if (n > 0) hr = ocx_hresult(item(0));
+        if (n > 0) {
+            if (!item(0) || !isarray(item(0))) APLERR(ERR_DOMAIN);
+            hr = ocx_hresult(item(0));
+        }
         if (n > 1) x->bstrDescription = textitem(item(1));
         if (n > 2) x->bstrHelpFile = textitem(item(2));
         if (n > 3) x->dwHelpContext = DWORD(oneint(item(3)));
