@@ -29,7 +29,9 @@ TEST_F(OleClientProps, MadeWithNothingGivenItHasTheDefaults) {
     EXPECT_TRUE(truth(U"2048≡'d'⎕WG'Locale'"));
     int32_t n = objectnamed("d");
     ASSERT_GT(n, 0);
-    EXPECT_EQ(olecli_client(n), nullptr);
+    uint32_t serial = 1;
+    EXPECT_EQ(olecli_client(n, &serial), nullptr);
+    EXPECT_EQ(serial, 0u);
     EXPECT_EQ(olecli_instancemode(n), IM_EXISTINGFIRST);
 }
 

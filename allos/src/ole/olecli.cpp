@@ -71,7 +71,7 @@ bool olecli_stageprop(int prop, W* val) {
 
 void olecli_build(int32_t n) {
     recset<int32_t>(guirec(n), OCR_LOCALE, propseen[GP_LOCALE] ? propstage.locale : OLE_DEFAULTLOCALE);
-    olecli_setclient(n, nullptr);
+    olecli_setclient(n, nullptr, 0);
 }
 
 W olecli_getprop(int32_t n, int prop) {
@@ -142,8 +142,16 @@ int olecli_instancemode(int32_t n) {
 bool olecli_latebind(int32_t n) { return !(recflags(guirec_of(objof(n))) & OCF_EARLYBIND); }
 int32_t olecli_locale(int32_t n) { return recget<int32_t>(guirec_of(objof(n)), OCR_LOCALE); }
 
-void* olecli_client(int32_t n) { return recget<void*>(guirec_of(objof(n)), OCR_CLIENT); }
-void olecli_setclient(int32_t n, void* client) { recset<void*>(guirec_of(objof(n)), OCR_CLIENT, client); }
+void* olecli_client(int32_t n, uint32_t* serial) {
+    uint8_t* r = guirec_of(objof(n));
+    *serial = recget<uint32_t>(r, OCR_SERIAL);
+    return recget<void*>(r, OCR_CLIENT);
+}
+void olecli_setclient(int32_t n, void* client, uint32_t serial) {
+    uint8_t* r = guirec_of(objof(n));
+    recset<void*>(r, OCR_CLIENT, client);
+    recset<uint32_t>(r, OCR_SERIAL, serial);
+}
 
 bool cominit_wanted() {
     const char16_t* v = get_setting(u"NOOLEINITIALIZE", SET_USUAL);

@@ -20,9 +20,10 @@ enum OleClientWord : int {
     OC_CLASSNAME = 11, OC_CLASSID = 12, OC_MONIKER = 13, OC_LIBRARY = 14, OC_TYPE = 15, OC_TYPEID = 16,
     OC_LASTERROR = 17, OC_CACHE = 18,
 };
-// Record bytes: the client record's address (the COM side's own; a record
-// loaded with a workspace holds one that no longer exists) and the Locale.
-enum OleClientRecordByte : int { OCR_CLIENT = 11, OCR_LOCALE = 19 };
+// Record bytes: the client record's address and the serial number it was
+// made with (the COM side's own: a record loaded with a workspace holds a
+// pair that names no live client record), and the Locale.
+enum OleClientRecordByte : int { OCR_CLIENT = 11, OCR_LOCALE = 19, OCR_SERIAL = 23 };
 // Flag bits: the object's event interfaces are connected; LateBind is 0
 // (the types are read in full at creation); InstanceMode, two bits.
 constexpr uint32_t OCF_CONNECTED = 0x400, OCF_EARLYBIND = 0x1000;
@@ -59,9 +60,10 @@ void olecli_settext(int32_t n, int w, const char16_t* text);
 int olecli_instancemode(int32_t n);
 bool olecli_latebind(int32_t n);
 int32_t olecli_locale(int32_t n);
-// The address the record holds for its client record, and its change.
-void* olecli_client(int32_t n);
-void olecli_setclient(int32_t n, void* client);
+// The address and serial number the record holds for its client record,
+// and their change.
+void* olecli_client(int32_t n, uint32_t* serial);
+void olecli_setclient(int32_t n, void* client, uint32_t serial);
 
 // Whether COM is to be started: not when the setting NOOLEINITIALIZE (from
 // the command line, the environment, the special keys or the built-in

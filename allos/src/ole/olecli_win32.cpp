@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <initializer_list>
+#include <iterator>
 
 #include "appshell/msgbox.h"
 #include "appshell/provider.h"
@@ -31,11 +33,17 @@ enum : int32_t {
 constexpr UW OLE_TEXTMAX = 255;
 
 OleClientRecord* liverecords;
+// Serial numbers start from the process's own: a workspace saved by another
+// run names none of this run's records.
+uint32_t lastserial;
 
-bool islive(const OleClientRecord* c) {
+// Object n's client record when it names a live one.
+OleClientRecord* liveof(int32_t n) {
+    uint32_t serial;
+    void* c = olecli_client(n, &serial);
     for (OleClientRecord* r = liverecords; r; r = r->next)
-        if (r == c) return true;
-    return false;
+        if (r == c && r->serial == serial) return r;
+    return nullptr;
 }
 
 void unlink(OleClientRecord* c) {
@@ -189,7 +197,7 @@ void create(GuiCreateResult* r, int32_t n, int) {
         return;
     }
     bool limit = msg == 580 || msg == 581 || msg == OLEMSG_NOUNKNOWN;
-    *r = GuiCreateResult{n, limit ? ERR_LIMIT : ERR_DOMAIN, msg, 0, 0, {}};
+    *r = GuiCreateResult{n, int32_t(limit ? ERR_LIMIT : ERR_DOMAIN), msg, 0, 0, {}};
 }
 
 // The shared records' release of an interface set and of a client record.
@@ -217,8 +225,7 @@ void olecli_releaseifaces(OleClientIfaces* f) {
 OleClientRecord* olecli_record(int32_t n) {
     W* o = guiobj_at(n);
     if (!o || guirec_of(o)[RB_CLASS] != GC_OLECLIENT) return nullptr;
-    OleClientRecord* c = static_cast<OleClientRecord*>(olecli_client(n));
-    return islive(c) ? c : nullptr;
+    return liveof(n);
 }
 
 int32_t olecli_livecount() {
@@ -233,9 +240,11 @@ int32_t olecli_create(int32_t n) {
     OleClientRecord* c = static_cast<OleClientRecord*>(std::calloc(1, sizeof(OleClientRecord)));
     if (!c) return 581;
     c->state = 1;
+    if (!lastserial) lastserial = GetCurrentProcessId() << 16;
+    c->serial = ++lastserial ? lastserial : ++lastserial;
     c->next = liverecords;
     liverecords = c;
-    olecli_setclient(n, c);
+    olecli_setclient(n, c, c->serial);
     CLSID clsid = {};
     IUnknown* unk = nullptr;
     IClassFactory* factory = nullptr;
@@ -278,9 +287,9 @@ int32_t olecli_create(int32_t n) {
 bool olecli_destroy(int32_t n) {
     W* o = guiobj_at(n);
     if (!o || guirec_of(o)[RB_CLASS] != GC_OLECLIENT) return false;
-    OleClientRecord* c = static_cast<OleClientRecord*>(olecli_client(n));
-    olecli_setclient(n, nullptr);
-    if (islive(c)) freeclient(c);
+    OleClientRecord* c = liveof(n);
+    olecli_setclient(n, nullptr, 0);
+    if (c) freeclient(c);
     return true;
 }
 

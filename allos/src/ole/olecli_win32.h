@@ -25,7 +25,9 @@ struct OleClientIfaces {
 // The client record: one per OLEClient, zero-filled on the process heap;
 // the connection list, text buffer, site objects and control table belong
 // to the hosting of controls (only slot 0 of the table, the object's
-// IUnknown, is filled here).  next chains the live records.
+// IUnknown, is filled here).  next chains the live records; serial, never
+// the same for two records of one run, is what the object's record names
+// the record by with its address.
 constexpr int OLE_CTLSLOTS = 15;
 struct OleClientRecord {
     OleClientIfaces* ifaces;
@@ -36,6 +38,7 @@ struct OleClientRecord {
     void* site;
     IUnknown** ctltable;
     OleClientRecord* next;
+    uint32_t serial;
 };
 
 // COM's start-up on the interpreter thread: unless NOOLEINITIALIZE says
