@@ -14,6 +14,7 @@
 #include "ole/olecli.h"
 #include "ole/olecli_win32.h"
 #include "state/syncreq.h"
+#include "state/thread.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ protected:
         olecli_install();
     }
     void TearDown() override {
-        runquiet(U"⎕EX'd' 'e'");
+        runquiet(U"⎕EX 2 1⍴'de'");
         syncthread_stop(0);
         GuiWindowFixture::TearDown();
         guisvc.create[GC_OLECLIENT] = kept;
@@ -116,6 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(OleClient, AThreadWithItsOwnOSThreadHasTheInstanceMadeThere) {
     ASSERT_TRUE(syncthread_start(0));
+    ASSERT_TRUE(runningthread() && (runningthread()[THR_FLAGS] & THF_OWNOS));
     ASSERT_TRUE(made(U"('ClassName' 'Scripting.Dictionary')('InstanceMode' 'New')"));
     OleClientRecord* c = olecli_record(objectnamed("d"));
     ASSERT_NE(c, nullptr);
