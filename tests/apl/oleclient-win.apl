@@ -4,7 +4,7 @@
       d.ClassID
 {EE09B103-97E0-11CF-978F-00A02463E06F}
       'd'⎕WG'ClassName' 'InstanceMode' 'LateBind' 'Locale'
- Scripting.Dictionary  ExistingFirst  0  2048 
+ Scripting.Dictionary  ExistingFirst  0 2048
       ⎕EX'd'
       ⍝ each way to the object that leads nowhere is a DOMAIN ERROR, and no object is left behind
       'd'⎕WC'OLEClient'('ClassName' 'No.Such')
