@@ -773,6 +773,15 @@ TEST_F(SharedRecord, AnUnreachableRecordReleasesItsObjectWhenTheHeapIsCompacted)
     EXPECT_EQ(extfnlists[2], 0);
 }
 
+TEST_F(SharedRecord, ARecordOnNoListIsFreedWithoutLookingAtItsWords) {
+    W* r = record(PK_FOREIGN | 2u << 4, 8);
+    r[extfnlayout[2].conn] = 12345;   // not a block: the record was never listed
+    W slot = A(r);
+    _relpref(&slot);
+    EXPECT_TRUE(isfree(r));
+    EXPECT_TRUE(freedifaces.empty());
+}
+
 // A library that nothing else in the test program loads.
 #ifdef _WIN32
 void* loadlib() { return LoadLibraryW(L"cabinet.dll"); }

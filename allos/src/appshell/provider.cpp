@@ -107,14 +107,14 @@ int extfn_release(W* rec) {
     int k = extkind(rec);
     if (k >= NEXTFNKINDS) return 0;
     const ExtFnLayout& l = extfnlayout[k];
+    W* slot = &extfnlists[k];
+    while (isref(*slot) && P(*slot) != rec) slot = P(*slot) + l.link;
+    // a record that was never listed holds no blocks: it is kept while referenced
+    if (!isref(*slot)) return pcount(rec) != 0;
     dropblocks(k, rec);
-    for (W* slot = &extfnlists[k]; isref(*slot); slot = P(*slot) + l.link) {
-        if (P(*slot) != rec) continue;
-        *slot = rec[l.link];
-        rec[l.link] = 0;
-        if (pcount(rec)) pcount(rec)--;
-        break;
-    }
+    *slot = rec[l.link];
+    rec[l.link] = 0;
+    if (pcount(rec)) pcount(rec)--;
     return 0;
 }
 

@@ -56,7 +56,8 @@ extern void (*comshared_freeifaces)(void* ifaces);
 extern void (*comshared_freeclient)(void* client);
 // The release hook of the shared records, count already lowered: 1 while
 // other holders remain; else the record's blocks are let go and the record
-// leaves its list, 0.
+// leaves its list, 0.  A kind-8 record on no list (one that other code
+// makes) holds no blocks: it is kept while it is referenced at all.
 int extfn_release(W* rec);
 // Install it as the release hook of kind-8 pockets.
 void extfn_install();
