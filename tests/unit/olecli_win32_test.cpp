@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "appshell/provider.h"
 #include "guiwinfixture.h"
 #include "ole/olecli.h"
 #include "ole/olecli_win32.h"
@@ -26,6 +27,11 @@ protected:
         GuiWindowFixture::SetUp();
         ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
         kept = guisvc.create[GC_OLECLIENT];
+        keptserver = syncservers[SYNC_COMCREATE];
+        keptbegin = syncthread_begin;
+        keptend = syncthread_end;
+        keptifaces = comshared_freeifaces;
+        keptclient = comshared_freeclient;
         olecli_install();
     }
     void TearDown() override {
@@ -33,12 +39,23 @@ protected:
         syncthread_stop(0);
         GuiWindowFixture::TearDown();
         guisvc.create[GC_OLECLIENT] = kept;
+        syncservers[SYNC_COMCREATE] = keptserver;
+        syncthread_begin = keptbegin;
+        syncthread_end = keptend;
+        comshared_freeifaces = keptifaces;
+        comshared_freeclient = keptclient;
         OleUninitialize();
     }
     static bool made(const std::u32string& props) {
         return runquiet((U"'d'⎕WC'OLEClient'" + props).c_str()) == 0;
     }
+    // what olecli_install puts in place for the process, given back after
     GuiCreateFn kept;
+    SyncServer keptserver;
+    void (*keptbegin)();
+    void (*keptend)();
+    void (*keptifaces)(void*);
+    void (*keptclient)(void*);
 };
 
 TEST_F(OleClient, AProgIDGivesItsClassIDAndALiveServer) {

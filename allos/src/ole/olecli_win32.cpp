@@ -5,7 +5,6 @@
 #include <objbase.h>
 #include <ole2.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cwchar>
 #include <initializer_list>
