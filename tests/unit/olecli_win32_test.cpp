@@ -95,6 +95,13 @@ TEST_F(OleClient, ABadClassIDIsForgivenWhenTheClassNameResolves) {
     EXPECT_TRUE(holds(U"'" + std::u32string(DICTIONARY_CLSID) + U"'≡d.ClassID"));
 }
 
+TEST_F(OleClient, AClassDescriptionServesAsClassNameWithCaseIgnored) {
+    // FileSystemObject's class is described as "FileSystem Object"
+    ASSERT_TRUE(made(U"('ClassName' 'filesystem OBJECT')"));
+    EXPECT_TRUE(holds(U"'{0D43FE01-F093-11CF-8940-00A0C9054228}'≡d.ClassID"));
+    EXPECT_NE(olecli_record(objectnamed("d"))->ifaces->dispatch, nullptr);
+}
+
 TEST_F(OleClient, TwoObjectsHoldTwoServers) {
     ASSERT_TRUE(made(U"('ClassName' 'Scripting.Dictionary')"));
     ASSERT_EQ(runquiet(U"'e'⎕WC'OLEClient'('ClassName' 'Scripting.Dictionary')('InstanceMode' 'New')"), 0u);
