@@ -136,7 +136,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"ExistingOnlyWithNoneRunning", U"('ClassName' 'Scripting.Dictionary')('InstanceMode' 'ExistingOnly')",
                 U"There is no running instance of the server"},
         Refusal{"UnparsableMoniker", U"('Moniker' '::no such moniker::')",
-                U"There is no running instance of the server"}),
+                U"There is no running instance of the server"},
+        Refusal{"UnregisteredClassID", U"('ClassID' '{12345678-1234-1234-1234-123456789ABC}')",
+                U"There is no class factory for the server"}),
     [](const ::testing::TestParamInfo<Refusal>& i) { return std::string(i.param.name); });
 
 TEST_F(OleClient, AThreadWithItsOwnOSThreadHasTheInstanceMadeThere) {
