@@ -1,6 +1,11 @@
 // Dropping references, the release rules by kind, the per-kind reference
 // visitors and the reachability walk.
 #include <pthread.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -586,11 +591,6 @@ TEST_F(Walk, PathModeReportsReferrersUpToTheRoot) {
 std::vector<W> posted;
 void notepost(W partner) { posted.push_back(partner); }
 
-// The foreign-function release as the foreign-function layer makes it.
-int extfnrelease(W* p) {
-    return ((kindword(p) >> 4) & 0xF) == 0 ? provider_release(p) : pcount(p) != 0;
-}
-
 ProviderConn* newconn(int32_t count, W partner) {
     ProviderConn* c = static_cast<ProviderConn*>(std::malloc(sizeof(ProviderConn)));
     c->count = count;
@@ -603,7 +603,7 @@ class Provider : public Release {
 protected:
     void SetUp() override {
         Release::SetUp();
-        relhook_foreign = extfnrelease;
+        relhook_foreign = extfn_release;
         provider_postfn = notepost;
         provider_pending = 0;
         posted.clear();
@@ -680,6 +680,133 @@ TEST_F(Provider, ListsFollowCompactionAndLoseDeadRecords) {
     EXPECT_EQ(wscheckguarded(), 0);
     _relpref(&reg(2).pocket);
     EXPECT_EQ(posted, (std::vector<W>{9, 11}));
+}
+
+// ---- COM objects and libraries ---------------------------------------------------------------
+
+std::vector<void*> freedifaces, freedclients;
+void noteifaces(void* p) { freedifaces.push_back(p); }
+void noteclient(void* p) { freedclients.push_back(p); }
+
+class SharedRecord : public Provider {
+protected:
+    void SetUp() override {
+        Provider::SetUp();
+        comshared_freeifaces = noteifaces;
+        comshared_freeclient = noteclient;
+        freedifaces.clear();
+        freedclients.clear();
+    }
+    void TearDown() override {
+        comshared_freeifaces = nullptr;
+        comshared_freeclient = nullptr;
+        Provider::TearDown();
+    }
+    // A listed record of kind k with its blocks, held by register slot r.
+    W* rec(int r, int k, ProviderConn* a, ProviderConn* b = nullptr) {
+        W* p = record(PK_FOREIGN | uint32_t(k) << 4, 8);
+        p[extfnlayout[k].conn] = reinterpret_cast<W>(a);
+        if (b) p[extfnlayout[k].conn2] = reinterpret_cast<W>(b);
+        provider_link(p);
+        reg(r).pocket = A(p);
+        return p;
+    }
+    static ProviderConn* block(int32_t count, void* held) {
+        ProviderConn* c = static_cast<ProviderConn*>(std::malloc(sizeof(ProviderConn)));
+        c->count = count;
+        c->request = static_cast<W*>(held);
+        return c;
+    }
+};
+
+TEST_F(SharedRecord, AnInterfaceSetIsReleasedOnceByItsLastHolder) {
+    int ifaces;   // stands for the COM side's interface slots
+    ProviderConn* c = block(2, &ifaces);
+    W* a = rec(2, 2, c);
+    rec(3, 2, c);
+    _relpref(&reg(2).pocket);
+    EXPECT_TRUE(freedifaces.empty()) << "another record still holds the set";
+    EXPECT_TRUE(isfree(a));
+    EXPECT_EQ(c->count, 1);
+    _relpref(&reg(3).pocket);
+    EXPECT_EQ(freedifaces, std::vector<void*>{&ifaces});
+    EXPECT_EQ(extfnlists[2], 0);
+    EXPECT_TRUE(posted.empty());
+}
+
+TEST_F(SharedRecord, AClientRecordAndItsTextGoEachWithTheirLastHolder) {
+    int client;
+    void* text = std::malloc(16);
+    ProviderConn* c = block(1, &client);
+    ProviderConn* t = block(2, text);   // the text is held elsewhere too
+    rec(2, 3, c, t);
+    _relpref(&reg(2).pocket);
+    EXPECT_EQ(freedclients, std::vector<void*>{&client});
+    EXPECT_EQ(t->count, 1);
+    EXPECT_EQ(extfnlists[3], 0);
+    rec(3, 3, nullptr, t);
+    _relpref(&reg(3).pocket);
+    EXPECT_EQ(freedclients.size(), 1u);   // the text alone is freed, by the heap
+}
+
+TEST_F(SharedRecord, ASharedRecordStillHeldKeepsItsObject) {
+    int ifaces;
+    W* a = rec(2, 2, block(1, &ifaces));
+    pcount(a)++;
+    reg(3).pocket = A(a);
+    _relpref(&reg(2).pocket);
+    EXPECT_TRUE(freedifaces.empty());
+    EXPECT_FALSE(isfree(a));
+    EXPECT_EQ(extfnlists[2], A(a));
+    _relpref(&reg(3).pocket);
+    EXPECT_EQ(freedifaces.size(), 1u);
+}
+
+TEST_F(SharedRecord, AnUnreachableRecordReleasesItsObjectWhenTheHeapIsCompacted) {
+    int ifaces;
+    W* dead = record(PK_FOREIGN | 2u << 4, 8);
+    dead[extfnlayout[2].conn] = reinterpret_cast<W>(block(1, &ifaces));
+    provider_link(dead);
+    pcount(dead)--;
+    compact(0, -1);
+    EXPECT_EQ(freedifaces, std::vector<void*>{&ifaces});
+    EXPECT_EQ(extfnlists[2], 0);
+}
+
+TEST_F(SharedRecord, ARecordOnNoListIsFreedWithoutLookingAtItsWords) {
+    W* r = record(PK_FOREIGN | 2u << 4, 8);
+    r[extfnlayout[2].conn] = 12345;   // not a block: the record was never listed
+    W slot = A(r);
+    _relpref(&slot);
+    EXPECT_TRUE(isfree(r));
+    EXPECT_TRUE(freedifaces.empty());
+}
+
+// A library that nothing else in the test program loads.
+#ifdef _WIN32
+void* loadlib() { return LoadLibraryW(L"cabinet.dll"); }
+bool libloaded() { return GetModuleHandleW(L"cabinet.dll") != nullptr; }
+#else
+constexpr const char* LIBNAME = "libutil.so.1";
+void* loadlib() { return dlopen(LIBNAME, RTLD_NOW); }
+bool libloaded() {
+    void* h = dlopen(LIBNAME, RTLD_NOW | RTLD_NOLOAD);
+    if (h) dlclose(h);
+    return h != nullptr;
+}
+#endif
+
+TEST_F(SharedRecord, ALoadedLibraryIsUnloadedWithItsLastFunction) {
+    void* lib = loadlib();
+    ASSERT_NE(lib, nullptr);
+    ASSERT_TRUE(libloaded());
+    ProviderConn* c = block(2, lib);
+    rec(2, 1, c);
+    rec(3, 1, c);
+    _relpref(&reg(2).pocket);
+    EXPECT_TRUE(libloaded());
+    _relpref(&reg(3).pocket);
+    EXPECT_FALSE(libloaded());
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
-// Connections to the processes that provide external functions: counted on
-// the process heap, dropped when a kind-0 record goes and in bulk at events.
+// The shared records' blocks, counted on the process heap and let go when
+// the last record holding them goes; the connections to the processes that
+// provide external functions are also dropped in bulk at events.
 #include "appshell/provider.h"
 
 #include <cstdlib>
 
 #include "memory/collect.h"
 #include "memory/memory.h"
+#include "platform/penv.h"
 
 const ExtFnLayout extfnlayout[NEXTFNKINDS] = {
     {5, 6, 0},   // 0 auxiliary-process function: references in words 3, 4
@@ -13,6 +15,9 @@ const ExtFnLayout extfnlayout[NEXTFNKINDS] = {
     {6, 7, 0},   // 2: references in words 3 to 5
     {4, 5, 6},   // 3: a reference in word 3, two connection words
 };
+
+void (*comshared_freeifaces)(void* ifaces);
+void (*comshared_freeclient)(void* client);
 
 W extfnlists[NEXTFNKINDS];
 void (*provider_postfn)(W partner);
@@ -28,17 +33,43 @@ void provider_post(W* request) {
     provider_pending++;
 }
 
-// Drop the connection reference held in a record's word and clear the word, so
-// that no later drop reaches a connection already gone.
-static void dropconn(W* word) {
+// What the last holder of a block of a record of kind k lets go of (second:
+// the block of the second connection word).
+static void freeheld(int k, bool second, W* held) {
+    switch (k) {
+    case 0:
+        provider_post(held);
+        std::free(held);
+        return;
+    case 1: penv_libfree(held); return;
+    case 2:
+        if (comshared_freeifaces) comshared_freeifaces(held);
+        return;
+    default:
+        if (second) std::free(held);
+        else if (comshared_freeclient) comshared_freeclient(held);
+        return;
+    }
+}
+
+// Drop the block reference held in a record's word and clear the word, so
+// that no later drop reaches a block already gone.
+static void dropblock(int k, bool second, W* word) {
     ProviderConn* c = reinterpret_cast<ProviderConn*>(*word);
     *word = 0;
     if (!c) return;
     if (c->count-- == 1) {
-        provider_post(c->request);
-        std::free(c->request);
+        freeheld(k, second, c->request);
         std::free(c);
     }
+}
+static void dropconn(W* word) { dropblock(0, false, word); }
+
+// Both blocks of a record of kind k.
+static void dropblocks(int k, W* rec) {
+    const ExtFnLayout& l = extfnlayout[k];
+    dropblock(k, false, rec + l.conn);
+    if (l.conn2) dropblock(k, true, rec + l.conn2);
 }
 
 // The list heads and links are references the visitors do not know: keep them
@@ -50,8 +81,8 @@ static void holder(FixFn fix) {
         while (isref(*slot)) {
             W* rec = P(*slot);
             W next = rec[link];
-            if (!fix(slot)) {   // it died unreleased: its connection goes too
-                if (k == 0) dropconn(rec + extfnlayout[0].conn);
+            if (!fix(slot)) {   // it died unreleased: its blocks go too
+                dropblocks(k, rec);
                 *slot = next;
                 continue;
             }
@@ -71,21 +102,23 @@ void provider_link(W* rec) {
     pcount(rec)++;
 }
 
-int provider_release(W* rec) {
+int extfn_release(W* rec) {
     if (pcount(rec) > 1) return 1;
     int k = extkind(rec);
     if (k >= NEXTFNKINDS) return 0;
     const ExtFnLayout& l = extfnlayout[k];
-    dropconn(rec + l.conn);
-    for (W* slot = &extfnlists[k]; isref(*slot); slot = P(*slot) + l.link) {
-        if (P(*slot) != rec) continue;
-        *slot = rec[l.link];
-        rec[l.link] = 0;
-        if (pcount(rec)) pcount(rec)--;
-        break;
-    }
+    W* slot = &extfnlists[k];
+    while (isref(*slot) && P(*slot) != rec) slot = P(*slot) + l.link;
+    // a record that was never listed holds no blocks: it is kept while referenced
+    if (!isref(*slot)) return pcount(rec) != 0;
+    dropblocks(k, rec);
+    *slot = rec[l.link];
+    rec[l.link] = 0;
+    if (pcount(rec)) pcount(rec)--;
     return 0;
 }
+
+void extfn_install() { relhook_foreign = extfn_release; }
 
 void provider_eventhook(int event) {
     if (event == 1) {

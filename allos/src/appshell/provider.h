@@ -1,18 +1,25 @@
-// Connections to the processes that provide external functions.
+// The shared records of external functions and COM objects, and the
+// connections to the processes that provide external functions.
 //
-// An external-function record (a kind-8 pocket, its kind in kind-word bits 4-7:
-// 0 auxiliary-process function, 1 library function, 2 and 3 others) sits on
-// the list of its kind; a kind-0 record holds a counted reference to the
-// connection of the process that provides it.  When the last reference to a
-// connection goes, the partner process is told to end.
+// A shared record (a kind-8 pocket, its kind in kind-word bits 4-7: 0
+// auxiliary-process function, 1 library function, 2 COM interface set, 3
+// COM client record) sits on the list of its kind and holds counted blocks
+// that equal records share: a kind-0 record the connection of the process
+// that provides it, a kind-1 record the loaded library, a kind-2 record the
+// COM object's interface slots, a kind-3 record a client record and its
+// text buffer.  When the last holder of a block lets go, what it holds goes:
+// the partner process is told to end, the library is unloaded, the COM side
+// releases the interfaces or frees the client record.
 #pragma once
 
 #include <cstdint>
 
 #include "memory/pocket.h"
 
-// A connection: its count and its request record, whose third word is the
-// partner's task-swap handle.  Both live on the process heap (malloc).
+// A shared block: its holder count and what it holds (a connection's
+// request record, whose third word is the partner's task-swap handle; a
+// library handle; a COM interface set; a client record; a text buffer).
+// Blocks and request records live on the process heap (malloc).
 struct ProviderConn {
     int32_t count;
     W* request;
@@ -43,8 +50,17 @@ extern void (*provider_apcleanup)();
 
 // Put a record at the head of its kind's list (the list takes a reference).
 void provider_link(W* rec);
-// Release of a kind-0 record, count already lowered: 1 while still shared.
-int provider_release(W* rec);
+// The COM side's release of an interface set and of a client record (with
+// its connection list and text buffer); null: nothing is released.
+extern void (*comshared_freeifaces)(void* ifaces);
+extern void (*comshared_freeclient)(void* client);
+// The release hook of the shared records, count already lowered: 1 while
+// other holders remain; else the record's blocks are let go and the record
+// leaves its list, 0.  A kind-8 record on no list (one that other code
+// makes) holds no blocks: it is kept while it is referenced at all.
+int extfn_release(W* rec);
+// Install it as the release hook of kind-8 pockets.
+void extfn_install();
 // Tell the partner of a request record to end, when it has one.
 void provider_post(W* request);
 // The interpreter's events: 1 shutdown, 6 clear/load/thread end, 8 after a load.

@@ -31,6 +31,7 @@
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "ole/olecli.h"
 #include "state/aplerror.h"
 #include "state/space.h"
 #include "state/stack.h"
@@ -421,6 +422,7 @@ int32_t guiobj_build() {
     spin_build(n);
     calendar_buildcols(n);
     if (s.cls == GC_GRID) grid_created(n);
+    if (s.cls == GC_OLECLIENT) olecli_build(n);
     return n;
 }
 

@@ -39,6 +39,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
+#include "ole/olecli.h"
 #include "state/aplerror.h"
 #include "state/stack.h"
 #include "state/util.h"
@@ -222,6 +223,8 @@ W GetSingleProp(int32_t n, int prop) {
         if (W v = html_getprop(n, prop)) return v;
     if (cls == GC_GRID)
         if (W v = grid_getprop(n, prop)) return v;
+    if (cls == GC_OLECLIENT)
+        if (W v = olecli_getprop(n, prop)) return v;
     if (W v = dock_getprop(n, prop)) return v;
     if (kind == SK_DRAWN && grafx_slot(cls, prop)) return grafx_getprop(n, prop);
     if (cls == GC_CLIPBOARD && (prop == CP_FORMATS || clip_isformatprop(prop))) return clip_getprop(prop);
@@ -572,6 +575,7 @@ void SetSingleProp(int32_t n, int prop) {
     }
     if (items_class(cls) && items_setprop(n, prop)) return;
     if (cls == GC_GRID && grid_setprop(n, prop)) return;
+    if (cls == GC_OLECLIENT && olecli_setprop(n, prop)) return;
     if (dock_setprop(n, prop)) return;
     switch (prop) {
     case GP_TYPE:

@@ -37,6 +37,7 @@
 #include "memory/itemvector.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "ole/olecli.h"
 #include "state/aplerror.h"
 #include "state/stack.h"
 #include "state/util.h"
@@ -848,6 +849,7 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     }
     if (cls == GC_PRINTER && printer_stageprop(prop, val)) return;
     if (cls == GC_GRID && grid_stageprop(prop, val)) return;
+    if (cls == GC_OLECLIENT && olecli_stageprop(prop, val)) return;
     if (dock_stageprop(prop, val)) return;
     // a drawn object's shape and colours are checked together when all are staged
     if (propstage.kind == SK_DRAWN)

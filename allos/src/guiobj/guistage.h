@@ -88,6 +88,7 @@ struct PropStage {
     int32_t items;       // a drawn object's item count, from its validation
     int8_t drawmode;     // a drawn object's DrawMode, a raster operation 1 to 16 negated (0: not given)
     int32_t grid[8];     // a Grid's record fields, as its property table stages them
+    int32_t locale;      // an OLEClient's Locale
 };
 extern PropStage propstage;
 extern uint8_t propseen[NGUIPROPS];

@@ -123,3 +123,5 @@ bool penv_ppid(uint64_t* id);
 size_t penv_userid(char* buf, size_t cap);
 // The name of the null device.
 extern const char penv_nulldevice[];
+// Unload a library that the process loaded (its handle; null: nothing).
+void penv_libfree(void* handle);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <syslog.h>
@@ -177,3 +178,7 @@ size_t penv_userid(char* buf, size_t cap) {
 }
 
 const char penv_nulldevice[] = "/dev/null";
+
+void penv_libfree(void* handle) {
+    if (handle) dlclose(handle);
+}

@@ -276,3 +276,7 @@ size_t penv_userid(char* buf, size_t cap) {
 }
 
 const char penv_nulldevice[] = "nul";
+
+void penv_libfree(void* handle) {
+    if (handle) FreeLibrary(static_cast<HMODULE>(handle));
+}

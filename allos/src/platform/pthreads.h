@@ -11,6 +11,8 @@ PSem* psem_create();
 void psem_post(PSem* s);
 // Wait until the count is above 0 and take one; retried after an interruption.
 void psem_wait(PSem* s);
+// Free a semaphore that no thread waits on any more (null: nothing).
+void psem_free(PSem* s);
 
 // Start fn(arg) on a new detached thread with at least stack bytes of stack;
 // false when the thread could not be started.

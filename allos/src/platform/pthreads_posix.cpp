@@ -32,6 +32,12 @@ void psem_wait(PSem* s) {
     }
 }
 
+void psem_free(PSem* s) {
+    if (!s) return;
+    sem_destroy(&s->sem);
+    delete s;
+}
+
 namespace {
 
 struct Start {

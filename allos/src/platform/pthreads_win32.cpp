@@ -28,6 +28,12 @@ void psem_wait(PSem* s) {
     }
 }
 
+void psem_free(PSem* s) {
+    if (!s) return;
+    CloseHandle(s->sem);
+    delete s;
+}
+
 namespace {
 
 struct Start {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "appshell/provider.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
@@ -371,6 +372,7 @@ void nsunbind(W* node, W old, uint32_t cls) {
 static void installhooks() {
     symtab_init();
     space_init();
+    extfn_install();
 }
 
 W* nsrootinit() {

@@ -30,6 +30,7 @@
 #include "grid/gridnote_win32.h"
 #include "guiobj/guidq.h"
 #include "guiobj/guitable.h"
+#include "ole/olecli_win32.h"
 #include "classes/scriptsvc.h"
 #include "tools/devframe_win32.h"
 #include "tools/dpi_win32.h"
@@ -100,15 +101,6 @@ void startgdiplus() {
     if (start) start(&token, &in, nullptr);
 }
 
-// OLE with COM security left at the system's defaults for authentication
-// (calls are authenticated, servers may identify but not impersonate us).
-void startole() {
-    if (getintoption(u"NOOLEINITIALIZE")) return;
-    if (FAILED(OleInitialize(nullptr))) return;
-    CoInitializeSecurity(nullptr, -1, nullptr, nullptr, RPC_C_AUTHN_LEVEL_DEFAULT, RPC_C_IMP_LEVEL_IDENTIFY, nullptr,
-                         EOAC_NONE, nullptr);
-}
-
 void messagebeep() { MessageBeep(MB_OK); }
 
 void waitonce() { pumpmessage(nullptr); }
@@ -138,6 +130,7 @@ void winshell_install() {
     fieldlocale_win32install();
     fieldwindows_install();
     htmlrender_install();
+    olecli_install();
     winselrec_install();
     gridselect_install();
     wincells_install();
@@ -167,7 +160,7 @@ int winshell_start() {
     // option word and the session's choice are known by now.
     if (!(optionword & OW_CONSOLE)) boxsvc.show = shellbox;
     if (servicelevel() < 2) startgdiplus();
-    startole();
+    cominit();
     if (!servicecheck()) return 9;
     loadreslibrary();
     // before the classes are registered, so that their controls are themed

@@ -38,6 +38,7 @@
 #include "guiobj/guiclass.h"
 #include "guiobj/guicreate.h"
 #include "guiobj/guilayout.h"
+#include "ole/olecli_win32.h"
 #include "guiobj/guinames.h"
 #include "guiobj/guistage.h"
 #include "guiobj/guisvc.h"
@@ -978,7 +979,7 @@ void destroyobject(int32_t n) {
     uint8_t* r = guirec_try(n);
     // the session window takes the room that a bar of the Session object leaves
     if (r && r[RB_KIND] == SK_WINDOW) sessionchild_changed(n);
-    if (!r || tray_destroy(n) || coolband_remove(n) || win_destroyresource(n) || win_destroysplitter(n) || htmlwin_destroy(n) || tabs_destroy(n) || win_destroymenu(n) || fonts_destroy(n) || printer_destroy(n) || grafx_destroy(n) ||
+    if (!r || tray_destroy(n) || coolband_remove(n) || win_destroyresource(n) || win_destroysplitter(n) || htmlwin_destroy(n) || olecli_destroy(n) || tabs_destroy(n) || win_destroymenu(n) || fonts_destroy(n) || printer_destroy(n) || grafx_destroy(n) ||
         toolbutton_destroy(n) || win_destroysession(n))
         return;
     if (r[RB_KIND] == SK_WINDOW) win_forgetfocus(recwindow(r));
