@@ -42,6 +42,15 @@ bool printer_destroy(int32_t n);
 // The port of the printer named name into port (cap characters): false
 // when there is no such printer.
 bool printer_port(const wchar_t* name, wchar_t* port, size_t cap);
+// A printer combo box: the printers of the profile's "devices" section,
+// the one named stored (else the default printer) chosen; the chosen one's
+// name into name (cap characters, false for none); its port shown in
+// label; the driver's properties dialog on it, its settings kept for
+// printing (printer_devmodecache).
+void printer_fillcombo(HWND combo, const wchar_t* stored);
+bool printer_chosen(HWND combo, wchar_t* name, int cap);
+void printer_showport(HWND combo, HWND label);
+void printer_properties(HWND combo, HWND owner);
 HDC defaultprinter_dc();
 HDC printerdc_fromtext(const wchar_t* text);
 int32_t printer_pagewidth(bool reload);
