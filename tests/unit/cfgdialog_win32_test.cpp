@@ -390,8 +390,15 @@ protected:
         CfgDialogWindows::SetUp();
         seed(APLLAYOUT, L"Quorel Test APL");
         seed(OTHERLAYOUT, L"Quorel Test Other");
+        // the user has US English loaded (Wine counts every layout of the registry as loaded)
+        savedloaded = cfg_loadedlayouts;
+        cfg_loadedlayouts = [](int cap, HKL* out) {
+            if (cap) out[0] = reinterpret_cast<HKL>(uintptr_t(0x04090409));
+            return cap ? 1 : 0;
+        };
     }
     void TearDown() override {
+        cfg_loadedlayouts = savedloaded;
         for (const wchar_t* id : {APLLAYOUT, OTHERLAYOUT})
             RegDeleteKeyW(HKEY_LOCAL_MACHINE, (std::wstring(LAYOUTS) + id).c_str());
         CfgDialogWindows::TearDown();
@@ -405,6 +412,7 @@ protected:
                        DWORD((wcslen(text) + 1) * sizeof(wchar_t)));
         RegCloseKey(k);
     }
+    int (*savedloaded)(int, HKL*) = nullptr;
 };
 
 // Whether the combo lists the text.
@@ -418,6 +426,7 @@ TEST_F(CfgLayoutWindows, TheComboListsAllLayoutsOnlyWhileShowAllIsCheckedAndKeep
     run(0, 0,
         {go(1),
          [&](HWND sheet) {
+             if (!ischecked(sheet, 601)) click(sheet, 601);   // the layout's fields in use
              apl = listed(sheet, 600, L"Quorel Test APL");
              other = listed(sheet, 600, L"Quorel Test Other");
              HWND combo = GetDlgItem(page(sheet), 600);

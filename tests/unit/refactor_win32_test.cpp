@@ -33,6 +33,7 @@ struct Seen {
     bool image = false;
     const wchar_t* typed = nullptr;   // put into the call field before the button
     int button = IDOK;
+    int ticks = 0;
 };
 Seen seen;
 
@@ -52,7 +53,7 @@ RECT inclient(HWND d, int id) {
 BOOL CALLBACK finddialog(HWND w, LPARAM) {
     wchar_t cls[32];
     GetClassNameW(w, cls, 32);
-    if (std::wstring(cls) != L"#32770" || !IsWindowVisible(w)) return TRUE;
+    if (std::wstring(cls) != L"#32770" || !IsWindowVisible(w) || text(w) != L"Refactor as Method") return TRUE;
     seen.dialog = w;
     return FALSE;
 }
@@ -60,7 +61,8 @@ BOOL CALLBACK finddialog(HWND w, LPARAM) {
 void CALLBACK readdialog(HWND, UINT, UINT_PTR id, DWORD) {
     EnumThreadWindows(GetCurrentThreadId(), finddialog, 0);
     HWND d = seen.dialog;
-    if (!d) return;   // not shown yet: the next tick
+    // read once it has been shown and painted a while
+    if (!d || ++seen.ticks < 4) return;
     KillTimer(nullptr, id);
     seen.title = text(d);
     seen.ok = text(GetDlgItem(d, IDOK));
@@ -71,8 +73,7 @@ void CALLBACK readdialog(HWND, UINT, UINT_PTR id, DWORD) {
     seen.okrect = inclient(d, IDOK);
     seen.cancelrect = inclient(d, IDCANCEL);
     seen.callrect = inclient(d, 100);
-    UpdateWindow(d);
-    seen.image = win_saveimage(d, "refactor.bmp");
+    seen.image = win_saveimage(d, "refactor.bmp", true);
     if (seen.typed) SetDlgItemTextW(d, 100, seen.typed);
     PostMessageW(d, WM_COMMAND, MAKEWPARAM(seen.button, BN_CLICKED), 0);
 }

@@ -276,7 +276,7 @@ bool eachlayout(bool all, F f) {
     HKEY k;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, LAYOUTSKEY, 0, KEY_READ, &k) != ERROR_SUCCESS) return false;
     HKL loaded[64];
-    const int n = std::max(GetKeyboardLayoutList(64, loaded), 0);
+    const int n = std::clamp(cfg_loadedlayouts(64, loaded), 0, 64);
     uint16_t languages[64];
     for (int i = 0; i < n; i++) languages[i] = LOWORD(reinterpret_cast<uintptr_t>(loaded[i]));
     bool found = false;
@@ -744,6 +744,7 @@ void initpage(HWND page) {
 }  // namespace
 
 int (*cfg_filedialog)(HWND owner, char32_t* path, size_t cap, int command) = wsfiledialog;
+int (*cfg_loadedlayouts)(int cap, HKL* out) = GetKeyboardLayoutList;
 
 HWND cfg_sheetwindow() { return dlg.open ? dlg.sheet : nullptr; }
 

@@ -28,3 +28,5 @@ void cfg_dirlistfield(HWND page, int id);
 constexpr int CFG_SESSIONDIALOG = 61456, CFG_LOGDIALOG = 61562;
 // The file dialog of a browse button (wsfiledialog; tests may replace it).
 extern int (*cfg_filedialog)(HWND owner, char32_t* path, size_t cap, int command);
+// The layouts the user has loaded (GetKeyboardLayoutList; tests may replace it).
+extern int (*cfg_loadedlayouts)(int cap, HKL* out);
