@@ -628,9 +628,7 @@ LONG printer_devmodecache(const wchar_t* device, HANDLE printer, HWND owner) {
             return DocumentPropertiesW(owner, printer, name, configmode, configmode,
                                        DM_IN_PROMPT | DM_IN_BUFFER | DM_OUT_BUFFER);
         });
-    std::free(configmode);
-    configmode = nullptr;
-    configdevice[0] = 0;
+    printer_configdiscard();
     LONG size = keepfp([&] { return DocumentPropertiesW(owner, printer, name, nullptr, nullptr, 0); });
     if (size < LONG(sizeof(DEVMODEW))) return -1;
     configmode = static_cast<DEVMODEW*>(std::calloc(1, size_t(size)));
@@ -638,6 +636,12 @@ LONG printer_devmodecache(const wchar_t* device, HANDLE printer, HWND owner) {
     lstrcpynW(configdevice, device, NAMECAP);
     // a device met for the first time starts from the driver's own settings
     return keepfp([&] { return DocumentPropertiesW(owner, printer, name, configmode, nullptr, DM_IN_PROMPT | DM_OUT_BUFFER); });
+}
+
+void printer_configdiscard() {
+    std::free(configmode);
+    configmode = nullptr;
+    configdevice[0] = 0;
 }
 
 const DEVMODEW* printer_configdevmode(const wchar_t** device) {

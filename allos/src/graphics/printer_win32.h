@@ -67,6 +67,8 @@ const DEVMODEW* printer_devmode(int32_t n);
 // DEVMODE (null before the first) and its device.
 LONG printer_devmodecache(const wchar_t* device, HANDLE printer, HWND owner);
 const DEVMODEW* printer_configdevmode(const wchar_t** device);
+// The kept DEVMODE dropped (another printer was chosen).
+void printer_configdiscard();
 // The font the session prints in: face, size in whole points, weight and
 // italic.  (A stand-in for the program's default-fonts settings, which
 // are to hold it.)

@@ -526,8 +526,10 @@ void printing(HWND page, int id, WPARAM wp) {
         }
         return;
     }
-    if (id == ID_PRINTER && HIWORD(wp) == CBN_SELCHANGE)
+    if (id == ID_PRINTER && HIWORD(wp) == CBN_SELCHANGE) {
+        printer_configdiscard();
         printer_showport(GetDlgItem(page, ID_PRINTER), GetDlgItem(page, ID_PRINTERTEXT));
+    }
     if (HIWORD(wp) != BN_CLICKED) return;
     if (id == ID_PRINTERPROPS) printer_properties(GetDlgItem(page, ID_PRINTER), page);
     if (id == ID_MARGININCH || id == ID_MARGINCM) switchmargins(page, id);
