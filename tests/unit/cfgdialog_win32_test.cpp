@@ -15,6 +15,7 @@
 #include "appshell/msgbox.h"
 #include "appshell/sesscmd.h"
 #include "appshell/w3task.h"
+#include "graphics/printer_win32.h"
 #include "platform/penv.h"
 #include "reslib_win32.h"
 #include "session/sesslog.h"
@@ -613,6 +614,26 @@ TEST_F(CfgDialogWindows, ThePrinterPageListsTheProfilesPrintersWithTheStoredOneC
     for (const wchar_t* name : {L"Quorel Test A", L"Quorel Test B"}) WriteProfileStringW(L"devices", name, nullptr);
     EXPECT_TRUE(a && b) << "the printers of the devices section";
     EXPECT_EQ(narrow(chosen), "Quorel Test B") << "the stored one chosen";
+}
+
+TEST_F(CfgDialogWindows, TheSetupPageShowsThePrintingFontAndOffersItsButtonOnlyWithAPrinter) {
+    const SessionPrintFont saved = sessionprintfont;
+    sessionprintfont = SessionPrintFont{L"Courier New", 12, FW_NORMAL, false};
+    HDC dc = defaultprinter_dc();
+    const bool printer = dc != nullptr;
+    if (dc) DeleteDC(dc);
+    std::wstring font;
+    bool button = !printer;
+    run(CFG_PRINTSETUP, 0,
+        {go(0),
+         [&](HWND sheet) {
+             font = text(page(sheet), 269);
+             button = isenabled(sheet, 246);
+         },
+         cancel});
+    sessionprintfont = saved;
+    EXPECT_EQ(narrow(font), "Courier New ,  12");
+    EXPECT_EQ(button, printer) << "the font is chosen among the default printer's";
 }
 
 }  // namespace

@@ -81,12 +81,7 @@ void configtemplate(DialogTemplate* t) {
 
 void showport(HWND d) { printer_showport(GetDlgItem(d, PC_PRINTER), GetDlgItem(d, PC_PORTTEXT)); }
 
-// The printing font as "face ,  points".
-void showfont(HWND d) {
-    wchar_t text[256];
-    std::swprintf(text, 256, L"%ls ,  %d", sessionprintfont.face, int(sessionprintfont.points));
-    SetDlgItemTextW(d, PC_FONTTEXT, text);
-}
+void showfont(HWND d) { printerfont_show(GetDlgItem(d, PC_FONTTEXT)); }
 
 void enablefields(HWND d) {
     EnableWindow(GetDlgItem(d, PC_HEADERTEXT), IsDlgButtonChecked(d, PC_DOHEADER) == BST_CHECKED);
@@ -110,10 +105,7 @@ void setup(HWND d, ConfigDialog* c) {
     printer_fillcombo(GetDlgItem(d, PC_PRINTER), c->s.printer);
     showport(d);
     showfont(d);
-    // the font is chosen among the default printer's
-    HDC dc = defaultprinter_dc();
-    EnableWindow(GetDlgItem(d, PC_FONTBUTTON), dc != nullptr);
-    if (dc) DeleteDC(dc);
+    EnableWindow(GetDlgItem(d, PC_FONTBUTTON), printerfont_canchoose());
     CheckDlgButton(d, PC_DOHEADER, c->s.doheader ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(d, PC_DOFOOTER, c->s.dofooter ? BST_CHECKED : BST_UNCHECKED);
     SetDlgItemTextW(d, PC_HEADERTEXT, c->s.header);

@@ -651,6 +651,18 @@ const DEVMODEW* printer_configdevmode(const wchar_t** device) {
 
 SessionPrintFont sessionprintfont = {L"Courier New", 10, FW_NORMAL, false};
 
+void printerfont_show(HWND label) {
+    wchar_t text[256];
+    std::swprintf(text, 256, L"%ls ,  %d", sessionprintfont.face, int(sessionprintfont.points));
+    SetWindowTextW(label, text);
+}
+
+bool printerfont_canchoose() {
+    HDC dc = defaultprinter_dc();
+    if (dc) DeleteDC(dc);
+    return dc != nullptr;
+}
+
 bool printerfont_choose(HWND owner) {
     HDC dc = defaultprinter_dc();
     if (!dc) return false;

@@ -82,6 +82,10 @@ extern SessionPrintFont sessionprintfont;
 // printing font and storing the choice in it: whether it was chosen (false
 // without a default printer).
 bool printerfont_choose(HWND owner);
+// The printing font as "face ,  points" in label; whether it can be chosen
+// (the font is chosen among the default printer's: not without one).
+void printerfont_show(HWND label);
+bool printerfont_canchoose();
 // The file a job is written to instead of its printer's port; null for
 // the port (set by tests).
 extern const wchar_t* printer_outputfile;

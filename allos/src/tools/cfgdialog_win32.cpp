@@ -40,7 +40,8 @@ constexpr const char* VESSACAPTION = "Quorel Vessa Configuration";
 constexpr int ID_APLLABEL = 199, ID_INTABLE = 161, ID_OUTTABLE = 165, ID_INPATH = 163, ID_OUTPATH = 164,
               ID_SHORTCUTS = 500, ID_DMX = 800, ID_DMXOTHER = 801, ID_INIFILE = 180, ID_MARGININCH = 256,
               ID_MARGINCM = 257, ID_WRAPTEXT = 260, ID_WRAPSPACES = 261, ID_PRINTSCHEME = 240, ID_VALUESCHEME = 422,
-              ID_PRINTER = 274, ID_PRINTERTEXT = 273, ID_PRINTERPROPS = 276;
+              ID_PRINTER = 274, ID_PRINTERTEXT = 273, ID_PRINTERPROPS = 276, ID_PRINTFONT = 246,
+              ID_PRINTFONTTEXT = 269;
 constexpr int MARGINIDS[] = {249, 251, 253, 255};
 constexpr int PRINTWHAT[] = {CFG_PRINTALL, CFG_PRINTLOG, CFG_PRINTSELECTION};
 // The marker of a formatted field that takes no typed characters.
@@ -513,6 +514,8 @@ void printing(HWND page, int id, WPARAM wp) {
             for (; t && t[k] && k + 1 < 256; k++) name[k] = t[k];
             name[k] = 0;
             scheme_fillcombo(page, ID_PRINTSCHEME, name);
+            printerfont_show(GetDlgItem(page, ID_PRINTFONTTEXT));
+            enable(page, ID_PRINTFONT, printerfont_canchoose());
         } else if (id == ID_PRINTER) {
             const char16_t* stored = cfg_text(settingrow(ID_PRINTER));
             printer_fillcombo(GetDlgItem(page, ID_PRINTER), stored ? w(stored) : nullptr);
@@ -532,6 +535,7 @@ void printing(HWND page, int id, WPARAM wp) {
     }
     if (HIWORD(wp) != BN_CLICKED) return;
     if (id == ID_PRINTERPROPS) printer_properties(GetDlgItem(page, ID_PRINTER), page);
+    if (id == ID_PRINTFONT && printerfont_choose(page)) printerfont_show(GetDlgItem(page, ID_PRINTFONTTEXT));
     if (id == ID_MARGININCH || id == ID_MARGINCM) switchmargins(page, id);
     if (id == ID_WRAPTEXT || id == ID_WRAPSPACES) {
         cfg_markchanged(ID_WRAPTEXT, 1);
