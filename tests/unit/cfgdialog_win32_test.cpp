@@ -15,6 +15,7 @@
 #include "appshell/msgbox.h"
 #include "appshell/sesscmd.h"
 #include "appshell/w3task.h"
+#include "controls/prompts_win32.h"
 #include "graphics/printer_win32.h"
 #include "platform/penv.h"
 #include "reslib_win32.h"
@@ -634,6 +635,19 @@ TEST_F(CfgDialogWindows, TheSetupPageShowsThePrintingFontAndOffersItsButtonOnlyW
     sessionprintfont = saved;
     EXPECT_EQ(narrow(font), "Courier New ,  12");
     EXPECT_EQ(button, printer) << "the font is chosen among the default printer's";
+}
+
+TEST_F(CfgDialogWindows, TheHeaderAndFooterTextsAreTypedAsInTheSession) {
+    WNDPROC header = nullptr, footer = nullptr;
+    run(CFG_PRINTSETUP, 0,
+        {go(2),
+         [&](HWND sheet) {
+             header = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(GetDlgItem(page(sheet), 245), GWLP_WNDPROC));
+             footer = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(GetDlgItem(page(sheet), 247), GWLP_WNDPROC));
+         },
+         cancel});
+    EXPECT_EQ(header, editsubclass_proc);
+    EXPECT_EQ(footer, editsubclass_proc);
 }
 
 }  // namespace

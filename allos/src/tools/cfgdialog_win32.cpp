@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <cwchar>
 
@@ -14,6 +15,7 @@
 #include "appshell/kblayout.h"
 #include "appshell/msgbox.h"
 #include "appshell/w3task.h"
+#include "controls/prompts_win32.h"
 #include "format/utf.h"
 #include "graphics/printer_win32.h"
 #include "session/config.h"
@@ -44,6 +46,7 @@ constexpr int ID_APLLABEL = 199, ID_INTABLE = 161, ID_OUTTABLE = 165, ID_INPATH 
               ID_PRINTFONTTEXT = 269;
 constexpr int MARGINIDS[] = {249, 251, 253, 255};
 constexpr int PRINTWHAT[] = {CFG_PRINTALL, CFG_PRINTLOG, CFG_PRINTSELECTION};
+constexpr int PRINTTEXTS[] = {245, 247, 258, 259, 281, 283, 285};
 // The marker of a formatted field that takes no typed characters.
 constexpr int32_t WP_NOTYPING = 103;
 constexpr UINT PM_REMEMBERPAGE = WM_USER + 100;
@@ -507,6 +510,9 @@ void setupprintwhat(HWND page) {
 
 void printing(HWND page, int id, WPARAM wp) {
     if (!wp) {
+        // the texts printed with the listing are typed as in the session
+        if (std::find(std::begin(PRINTTEXTS), std::end(PRINTTEXTS), id) != std::end(PRINTTEXTS))
+            subclasscontrol(GetDlgItem(page, id));
         if (id == ID_PRINTSCHEME) {
             char16_t name[256];
             const char16_t* t = cfg_text(settingrow(ID_PRINTSCHEME));
