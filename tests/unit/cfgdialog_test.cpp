@@ -229,4 +229,74 @@ TEST(CfgDialog, PrintModes) {
     EXPECT_FALSE(cfg_printsnow(13));
 }
 
+struct LayoutCase {
+    const char* name;
+    const char16_t* id;
+    bool all;
+    bool listed;
+};
+// the user has US English (0409) and German (0407) loaded
+constexpr uint16_t LOADED[] = {0x0409, 0x0407};
+class CfgLayouts : public testing::TestWithParam<LayoutCase> {};
+TEST_P(CfgLayouts, TheComboListsTheLoadedLanguagesAndAPLUnlessAllAreShown) {
+    const LayoutCase& c = GetParam();
+    EXPECT_EQ(cfg_layoutlisted(c.id, c.all, LOADED, 2), c.listed);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Ids, CfgLayouts,
+    testing::Values(LayoutCase{"ALoadedLanguage", u"00000409", false, true},
+                    LayoutCase{"AVariantOfALoadedLanguage", u"00020407", false, true},
+                    LayoutCase{"ALanguageNotLoaded", u"0000040c", false, false},
+                    LayoutCase{"ThatOneWhenAllAreShown", u"0000040C", true, true},
+                    LayoutCase{"AnAPLLayoutOfALanguageNotLoaded", u"e0990c0c", false, true},
+                    LayoutCase{"TooShort", u"0409", true, false},
+                    LayoutCase{"NotHexadecimal", u"0000040g", true, false},
+                    LayoutCase{"TooLong", u"000004090", true, false}),
+    [](const testing::TestParamInfo<LayoutCase>& i) { return std::string(i.param.name); });
+
+struct NetVersionCase {
+    const char* name;
+    const char16_t* subkey;
+    bool listed;
+};
+class CfgNetVersions : public testing::TestWithParam<NetVersionCase> {};
+TEST_P(CfgNetVersions, OnlyFrameworkFourIsListed) {
+    EXPECT_EQ(cfg_netversion(GetParam().subkey), GetParam().listed);
+}
+INSTANTIATE_TEST_SUITE_P(Subkeys, CfgNetVersions,
+                         testing::Values(NetVersionCase{"Four", u"v4", true}, NetVersionCase{"FourZero", u"v4.0", true},
+                                         NetVersionCase{"ThreeFive", u"v3.5", false},
+                                         NetVersionCase{"TwoPointZero", u"v2.0.50727", false},
+                                         NetVersionCase{"NoV", u"4.0", false}, NetVersionCase{"Empty", u"", false}),
+                         [](const testing::TestParamInfo<NetVersionCase>& i) { return std::string(i.param.name); });
+
+std::string ascii(const char16_t* t) {
+    std::string s;
+    for (; *t; t++) s += char(*t);
+    return s;
+}
+
+TEST(CfgDialog, TheConfigurationTextNamesTheRuntimeWithVFourAsVFourZero) {
+    char16_t out[600];
+    const size_t n = cfg_netconfigtext(u"v4", out, 600);
+    const std::string t = ascii(out);
+    EXPECT_EQ(n, t.size());
+    EXPECT_EQ(t.rfind("<configuration>\r\n", 0), 0u) << t;
+    EXPECT_NE(t.find("<supportedRuntime version=\"v4.0\"/>"), std::string::npos) << t;
+    EXPECT_NE(t.find("<NetFx40_LegacySecurityPolicy enabled=\"true\"/>"), std::string::npos) << t;
+    EXPECT_EQ(t.substr(t.size() - 18), "</configuration>\r\n");
+    cfg_netconfigtext(u"v4.0", out, 600);
+    EXPECT_NE(ascii(out).find("version=\"v4.0\"/>"), std::string::npos) << "v4.0 stays as it is";
+}
+
+TEST(CfgDialog, NoVersionOrNoRoomGivesTheEmptyText) {
+    char16_t out[600] = u"old";
+    EXPECT_EQ(cfg_netconfigtext(u"", out, 600), 0u);
+    EXPECT_EQ(out[0], 0);
+    EXPECT_EQ(cfg_netconfigtext(nullptr, out, 600), 0u);
+    char16_t small[40] = u"old";
+    EXPECT_EQ(cfg_netconfigtext(u"v4", small, 40), 0u) << "nothing cut";
+    EXPECT_EQ(small[0], 0);
+}
+
 }  // namespace

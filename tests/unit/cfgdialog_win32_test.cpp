@@ -15,12 +15,16 @@
 #include "appshell/msgbox.h"
 #include "appshell/sesscmd.h"
 #include "appshell/w3task.h"
+#include "controls/prompts_win32.h"
+#include "graphics/printer_win32.h"
 #include "platform/penv.h"
 #include "reslib_win32.h"
 #include "session/sesslog.h"
 #include "session/settingrows.h"
+#include "tools/cfgdialog.h"
 #include "tools/cfgentry.h"
 #include "tools/cfgdialog_win32.h"
+#include "winshell/winbox.h"
 #include "winshell/winsesscmd.h"
 
 namespace {
@@ -373,6 +377,277 @@ TEST_F(CfgDialogWindows, TheConfigureCommandOpensTheSheet) {
     sesscmdsvc = saved;
     logsvc = savedlog;
     EXPECT_EQ(nextstep, 1u);
+}
+
+// ---- the keyboard layout and the browse buttons ----------------------------------------------
+
+constexpr wchar_t LAYOUTS[] = L"SYSTEM\\CurrentControlSet\\Control\\Keyboard Layouts\\";
+// An APL layout, listed always, and one of a language nobody has loaded, listed only with all.
+constexpr const wchar_t* APLLAYOUT = L"E0990C0C";
+constexpr const wchar_t* OTHERLAYOUT = L"00000C1A";
+
+class CfgLayoutWindows : public CfgDialogWindows {
+protected:
+    void SetUp() override {
+        CfgDialogWindows::SetUp();
+        seed(APLLAYOUT, L"Quorel Test APL");
+        seed(OTHERLAYOUT, L"Quorel Test Other");
+        // the user has US English loaded (Wine counts every layout of the registry as loaded)
+        savedloaded = cfg_loadedlayouts;
+        cfg_loadedlayouts = [](int cap, HKL* out) {
+            if (cap) out[0] = reinterpret_cast<HKL>(uintptr_t(0x04090409));
+            return cap ? 1 : 0;
+        };
+    }
+    void TearDown() override {
+        cfg_loadedlayouts = savedloaded;
+        for (const wchar_t* id : {APLLAYOUT, OTHERLAYOUT})
+            RegDeleteKeyW(HKEY_LOCAL_MACHINE, (std::wstring(LAYOUTS) + id).c_str());
+        CfgDialogWindows::TearDown();
+    }
+    static void seed(const wchar_t* id, const wchar_t* text) {
+        HKEY k;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, (std::wstring(LAYOUTS) + id).c_str(), 0, nullptr, 0,
+                                  KEY_WRITE, nullptr, &k, nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueExW(k, L"Layout Text", 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
+                       DWORD((wcslen(text) + 1) * sizeof(wchar_t)));
+        RegCloseKey(k);
+    }
+    int (*savedloaded)(int, HKL*) = nullptr;
+};
+
+// Whether the combo lists the text.
+bool listed(HWND sheet, int id, const wchar_t* text) {
+    return SendDlgItemMessageW(page(sheet), id, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(text)) != CB_ERR;
+}
+
+TEST_F(CfgLayoutWindows, TheComboListsAllLayoutsOnlyWhileShowAllIsCheckedAndKeepsItsChoice) {
+    bool apl = false, other = true, allapl = false, allother = false;
+    std::wstring kept;
+    run(0, 0,
+        {go(1),
+         [&](HWND sheet) {
+             if (!ischecked(sheet, 601)) click(sheet, 601);   // the layout's fields in use
+             apl = listed(sheet, 600, L"Quorel Test APL");
+             other = listed(sheet, 600, L"Quorel Test Other");
+             HWND combo = GetDlgItem(page(sheet), 600);
+             SendMessageW(combo, CB_SETCURSEL,
+                          WPARAM(SendMessageW(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(L"Quorel Test APL"))), 0);
+             click(sheet, 602);
+             allapl = listed(sheet, 600, L"Quorel Test APL");
+             allother = listed(sheet, 600, L"Quorel Test Other");
+             kept = text(page(sheet), 600);
+         },
+         cancel});
+    EXPECT_TRUE(apl) << "an APL layout is listed";
+    EXPECT_FALSE(other) << "a language not loaded is not";
+    EXPECT_TRUE(allapl);
+    EXPECT_TRUE(allother) << "Show all lists every layout";
+    EXPECT_EQ(narrow(kept), "Quorel Test APL") << "the refill keeps the choice";
+}
+
+TEST_F(CfgLayoutWindows, ALayoutWithoutAnInputMethodCannotBeConfigured) {
+    run(0, 0,
+        {go(1),
+         [&](HWND sheet) {
+             HWND combo = GetDlgItem(page(sheet), 600);
+             SendMessageW(combo, CB_SETCURSEL,
+                          WPARAM(SendMessageW(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(L"Quorel Test APL"))), 0);
+             click(sheet, 603);
+         },
+         cancel});
+    EXPECT_EQ(boxes, std::vector<std::string>{"Could not configure selected layout."});
+}
+
+int browsed;
+std::vector<int> browsecommands;
+int pickfile(HWND, char32_t* path, size_t cap, int command) {
+    browsecommands.push_back(command);
+    const std::u32string chosen = browsed++ ? U"C:\\logs\\day.dlf" : U"C:\\sessions\\mine.dse";
+    if (cap > chosen.size()) std::copy(chosen.c_str(), chosen.c_str() + chosen.size() + 1, path);
+    return command;
+}
+
+TEST_F(CfgDialogWindows, TheBrowseButtonsPutTheChosenFilesIntoTheirFields) {
+    auto saved = cfg_filedialog;
+    cfg_filedialog = pickfile;
+    browsed = 0;
+    browsecommands.clear();
+    std::wstring session, log;
+    run(0, 0,
+        {go(0),
+         [&](HWND sheet) {
+             click(sheet, 181);
+             session = text(page(sheet), 177);
+         },
+         go(7),
+         [&](HWND sheet) {
+             if (!ischecked(sheet, 305)) click(sheet, 305);
+             click(sheet, 306);
+             log = text(page(sheet), 300);
+         },
+         cancel});
+    cfg_filedialog = saved;
+    EXPECT_EQ(narrow(session), "C:\\sessions\\mine.dse");
+    EXPECT_EQ(narrow(log), "C:\\logs\\day.dlf");
+    EXPECT_EQ(browsecommands, (std::vector<int>{CFG_SESSIONDIALOG, CFG_LOGDIALOG}));
+}
+
+// ---- the .NET page -----------------------------------------------------------------------------
+
+constexpr wchar_t NDP[] = L"SOFTWARE\\Microsoft\\NET Framework Setup\\NDP";
+
+std::wstring configpath() {
+    wchar_t exe[MAX_PATH];
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    return std::wstring(exe) + L".config";
+}
+std::string filebytes(const std::wstring& path) {
+    std::string r;
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return r;
+    char b[4096];
+    DWORD n = 0;
+    if (ReadFile(h, b, sizeof b, &n, nullptr)) r.assign(b, n);
+    CloseHandle(h);
+    return r;
+}
+
+int overwriteasked;
+HRESULT WINAPI sayyes(const TASKDIALOGCONFIG*, int* button, int*, BOOL*) {
+    overwriteasked++;
+    *button = IDYES;
+    return S_OK;
+}
+
+class CfgNetWindows : public CfgDialogWindows {
+protected:
+    void SetUp() override {
+        CfgDialogWindows::SetUp();
+        // the versions the registry lists: two of .NET Framework 4 and an older one
+        RegDeleteTreeW(HKEY_LOCAL_MACHINE, NDP);
+        for (const wchar_t* v : {L"v4", L"v4.0", L"v3.5"}) {
+            HKEY k;
+            ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, (std::wstring(NDP) + L"\\" + v).c_str(), 0, nullptr, 0,
+                                      KEY_WRITE, nullptr, &k, nullptr),
+                      ERROR_SUCCESS);
+            RegCloseKey(k);
+        }
+        DeleteFileW(configpath().c_str());
+        savedtask = taskdialogfn;
+        taskdialogfn = sayyes;
+        overwriteasked = 0;
+        RegDeleteTreeW(HKEY_CURRENT_USER, (basekey() + L"\\Confirmations").c_str());
+    }
+    void TearDown() override {
+        taskdialogfn = savedtask;
+        DeleteFileW(configpath().c_str());
+        RegDeleteTreeW(HKEY_LOCAL_MACHINE, NDP);
+        CfgDialogWindows::TearDown();
+    }
+    TaskDialogFn savedtask;
+};
+
+void choose(HWND sheet, int id, const wchar_t* item) {
+    HWND combo = GetDlgItem(page(sheet), id);
+    SendMessageW(combo, CB_SETCURSEL, WPARAM(SendMessageW(combo, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(item))), 0);
+    SendMessageW(page(sheet), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), LPARAM(combo));
+}
+
+TEST_F(CfgNetWindows, TheVersionsComeFromTheRegistryAndOKWritesTheConfigurationFile) {
+    LRESULT versions = 0;
+    bool four = false, fourzero = false, three = true, usedbefore = true, enabledbefore = true, enabledafter = false;
+    std::wstring configtext;
+    run(0, 0,
+        {go(0),
+         [&](HWND sheet) {
+             versions = SendDlgItemMessageW(page(sheet), 700, CB_GETCOUNT, 0, 0);
+             four = listed(sheet, 700, L"v4");
+             fourzero = listed(sheet, 700, L"v4.0");
+             three = listed(sheet, 700, L"v3.5");
+             usedbefore = ischecked(sheet, 702);
+             enabledbefore = isenabled(sheet, 700);
+             click(sheet, 702);
+             enabledafter = isenabled(sheet, 700) && isenabled(sheet, 701);
+             choose(sheet, 700, L"v4");
+             configtext = text(page(sheet), 701);
+         },
+         ok});
+    EXPECT_EQ(versions, 2);
+    EXPECT_TRUE(four && fourzero);
+    EXPECT_FALSE(three) << "only .NET Framework 4";
+    EXPECT_FALSE(usedbefore) << "no configuration file yet";
+    EXPECT_FALSE(enabledbefore);
+    EXPECT_TRUE(enabledafter);
+    EXPECT_NE(narrow(configtext).find("<supportedRuntime version=\"v4.0\"/>"), std::string::npos);
+    EXPECT_EQ(filebytes(configpath()), narrow(configtext)) << "the text written as it showed";
+    EXPECT_EQ(overwriteasked, 0) << "nothing to overwrite";
+
+    bool usednow = false;
+    run(0, 0,
+        {go(0),
+         [&](HWND sheet) {
+             usednow = ischecked(sheet, 702);
+             click(sheet, 702);
+         },
+         ok});
+    EXPECT_TRUE(usednow) << "the file exists now";
+    EXPECT_EQ(overwriteasked, 1) << "asked before the file goes";
+    EXPECT_EQ(GetFileAttributesW(configpath().c_str()), INVALID_FILE_ATTRIBUTES) << "unchecked: only deleted";
+}
+
+// ---- the printer list ---------------------------------------------------------------------------
+
+TEST_F(CfgDialogWindows, ThePrinterPageListsTheProfilesPrintersWithTheStoredOneChosen) {
+    for (const wchar_t* name : {L"Quorel Test A", L"Quorel Test B"}) WriteProfileStringW(L"devices", name, L"winspool,FILE:");
+    regwritestring(u"Printing\\PrinterField", u"Quorel Test B");
+    bool a = false, b = false;
+    std::wstring chosen;
+    run(CFG_PRINTSETUP, 0,
+        {go(3),
+         [&](HWND sheet) {
+             a = listed(sheet, 274, L"Quorel Test A");
+             b = listed(sheet, 274, L"Quorel Test B");
+             chosen = text(page(sheet), 274);
+         },
+         cancel});
+    for (const wchar_t* name : {L"Quorel Test A", L"Quorel Test B"}) WriteProfileStringW(L"devices", name, nullptr);
+    EXPECT_TRUE(a && b) << "the printers of the devices section";
+    EXPECT_EQ(narrow(chosen), "Quorel Test B") << "the stored one chosen";
+}
+
+TEST_F(CfgDialogWindows, TheSetupPageShowsThePrintingFontAndOffersItsButtonOnlyWithAPrinter) {
+    const SessionPrintFont saved = sessionprintfont;
+    sessionprintfont = SessionPrintFont{L"Courier New", 12, FW_NORMAL, false};
+    HDC dc = defaultprinter_dc();
+    const bool printer = dc != nullptr;
+    if (dc) DeleteDC(dc);
+    std::wstring font;
+    bool button = !printer;
+    run(CFG_PRINTSETUP, 0,
+        {go(0),
+         [&](HWND sheet) {
+             font = text(page(sheet), 269);
+             button = isenabled(sheet, 246);
+         },
+         cancel});
+    sessionprintfont = saved;
+    EXPECT_EQ(narrow(font), "Courier New ,  12");
+    EXPECT_EQ(button, printer) << "the font is chosen among the default printer's";
+}
+
+TEST_F(CfgDialogWindows, TheHeaderAndFooterTextsAreTypedAsInTheSession) {
+    WNDPROC header = nullptr, footer = nullptr;
+    run(CFG_PRINTSETUP, 0,
+        {go(2),
+         [&](HWND sheet) {
+             header = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(GetDlgItem(page(sheet), 245), GWLP_WNDPROC));
+             footer = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(GetDlgItem(page(sheet), 247), GWLP_WNDPROC));
+         },
+         cancel});
+    EXPECT_EQ(header, editsubclass_proc);
+    EXPECT_EQ(footer, editsubclass_proc);
 }
 
 }  // namespace

@@ -385,11 +385,12 @@ TEST_F(EditorEntry, AMembersLinesGoInFrontOfTheLineAsOneUndoStep) {
     E()->curcol = 1;
     run(U"zz←'∇ r←B' 'r←2' '∇' ''");
     reg(REG_RIGHT).pocket = si_ref(symget(look(u"zz")));
-    jedit_insertmember(1, 4, 3);
+    jedit_insertmember(1, 4);
     slotrelease(&reg(REG_RIGHT).pocket);
+    // the empty last line is a line of its own: the line below stays whole
     EXPECT_EQ(texts(), (std::vector<std::u32string>{U":Class K", U"∇ r←A", U"r←1", U"∇", U"∇ r←B", U"r←2", U"∇",
-                                                    U":EndClass"}));
-    EXPECT_EQ(E()->curline, 7);
+                                                    U"", U":EndClass"}));
+    EXPECT_EQ(E()->curline, 8);
     EXPECT_EQ(E()->curcol, 0);
     EXPECT_EQ(entrycalls, (std::vector<std::string>{"pushlocation"}));
     EXPECT_EQ(E()->redraw, EDR_REBUILD);
@@ -401,10 +402,10 @@ TEST_F(EditorEntry, AMemberAtALinePastTheEndGoesBeforeTheLastLine) {
     settexts({U"a", U"b"});
     run(U"zz←'x' ''");
     reg(REG_RIGHT).pocket = si_ref(symget(look(u"zz")));
-    jedit_insertmember(1, 9, 1);
+    jedit_insertmember(1, 9);
     slotrelease(&reg(REG_RIGHT).pocket);
-    EXPECT_EQ(texts(), (std::vector<std::u32string>{U"a", U"x", U"b"}));
-    EXPECT_EQ(E()->curline, 2) << "line + count at most the last line";
+    EXPECT_EQ(texts(), (std::vector<std::u32string>{U"a", U"x", U"", U"b"}));
+    EXPECT_EQ(E()->curline, 3) << "below the lines, at most the last line";
 }
 
 TEST_F(EditorEntry, AnErrorInsertingAMemberLeavesNoUndoGroupOpen) {
@@ -412,11 +413,11 @@ TEST_F(EditorEntry, AnErrorInsertingAMemberLeavesNoUndoGroupOpen) {
     settexts(before);
     run(U"zz←'x' ''");
     reg(REG_RIGHT).pocket = si_ref(symget(look(u"zz")));
-    jedit_insertmember(1, 1, 1);
+    jedit_insertmember(1, 1);
     const std::vector<std::u32string> inserted = texts();
     ASSERT_NE(inserted, before);
     jwmentrysvc.pushlocation = [](W*) { APLERR(ERR_INTERRUPT); };
-    EXPECT_EQ(caughtrun([] { jedit_insertmember(1, 1, 1); }), uint32_t(ERR_INTERRUPT));
+    EXPECT_EQ(caughtrun([] { jedit_insertmember(1, 1); }), uint32_t(ERR_INTERRUPT));
     jwmentrysvc.pushlocation = nullptr;
     slotrelease(&reg(REG_RIGHT).pocket);
     EXPECT_EQ(texts(), inserted) << "the failed insert changed nothing";
@@ -427,8 +428,8 @@ TEST_F(EditorEntry, AnErrorInsertingAMemberLeavesNoUndoGroupOpen) {
 
 TEST_F(EditorEntry, NoMemberTextOrNoWindowChangesNothing) {
     settexts({U"a", U"b"});
-    jedit_insertmember(1, 0, 1);   // the register is empty
-    jedit_insertmember(9, 0, 1);
+    jedit_insertmember(1, 0);   // the register is empty
+    jedit_insertmember(9, 0);
     EXPECT_EQ(texts(), (std::vector<std::u32string>{U"a", U"b"}));
     EXPECT_TRUE(entrycalls.empty());
 }

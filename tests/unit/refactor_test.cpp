@@ -331,10 +331,11 @@ struct AddCase {
     W cursor;              // the cursor's line after
 };
 const AddCase addcases[] = {
+    // every line of the template, its empty last one too: eleven for a property
     {"PropertyInTheClass", RF_ADDPROPERTY, 1, 1,
-     {U":Property Total", U"", U"∇r←get", U"r←0", U"∇", U"", U"∇set args", U"∇", U":EndProperty", U""}, 2},
-    {"FieldBeforeTheFirstField", RF_ADDFIELD, 3, 1, {U":field public Total"}, 1},
-    {"MethodInTheNamespace", RF_ADDMETHOD, 7, 6, {U"∇ Total", U"", U"∇", U""}, 7},
+     {U":Property Total", U"", U"∇r←get", U"r←0", U"∇", U"", U"∇set args", U"∇", U":EndProperty", U"", U""}, 2},
+    {"FieldBeforeTheFirstField", RF_ADDFIELD, 3, 1, {U":field public Total", U""}, 1},
+    {"MethodInTheNamespace", RF_ADDMETHOD, 7, 6, {U"∇ Total", U"", U"∇", U"", U""}, 7},
 };
 class RefactorAdd : public Refactor, public testing::WithParamInterface<AddCase> {};
 
@@ -357,6 +358,124 @@ TEST_P(RefactorAdd, TheTemplateGoesWhereItsKindBelongs) {
 }
 INSTANTIATE_TEST_SUITE_P(Commands, RefactorAdd, testing::ValuesIn(addcases),
                          [](const testing::TestParamInfo<AddCase>& i) { return std::string(i.param.name); });
+
+// ---- Refactor as Method in the editor -----------------------------------------------------
+
+const std::vector<std::u32string> SPACE = {
+    U":Namespace N",    // 0
+    U"∇ r←Old",         // 1
+    U"z←x+y",           // 2
+    U"r←z",             // 3
+    U"∇",               // 4
+    U":EndNamespace",   // 5
+};
+
+// The dialog's stand-in: counts its runs, may choose a role, answers OK or Cancel.
+struct Dialog {
+    int runs = 0;
+    bool ok = true;
+    const char32_t* resultname = nullptr;   // given the role Result first
+};
+bool rundialog(RefactorState* s, void* data) {
+    auto* d = static_cast<Dialog*>(data);
+    d->runs++;
+    for (int32_t i = 0; d->resultname && i < s->count; i++) {
+        const RefactorEntry e = refactor_entry(s, i);
+        const std::u32string line = text32(static_cast<W*>(pdata(P(s->slot[RS_TEXT].pocket)))[e.line - 1]);
+        if (line.substr(size_t(e.offset), size_t(e.length)) == d->resultname) refactor_setrole(s, i, 3);
+    }
+    return d->ok;
+}
+
+class RefactorMethod : public Refactor, protected SelectionStub {
+protected:
+    void SetUp() override {
+        Refactor::SetUp();
+        settexts(SPACE);
+        E()->edittype = EDT_NAMESPACE;
+        E()->colouring = 1;
+        index = jwm_indexbyid(inwindow(JK_EDITOR, HWND));
+        attach(ref());
+    }
+    void TearDown() override {
+        selsvc = {};
+        Refactor::TearDown();
+    }
+    int32_t index = -1;
+    Dialog dialog;
+};
+
+TEST_F(RefactorMethod, OKPutsTheCallForTheSelectionAndTheMethodFirstInTheNamespace) {
+    select(2, 0, 2, 5, 0);
+    run(U"zzkept←'kept'");
+    reg(REG_RIGHT).pocket = si_ref(symget(look(u"zzkept")));
+    EXPECT_TRUE(refactor_run(index, rundialog, &dialog));
+    EXPECT_EQ(dialog.runs, 1);
+    EXPECT_EQ(u8lines(texts()), u8lines({U":Namespace N", U"∇ y ←get_y x ;z", U"z←x+y", U"∇", U"", U"∇ r←Old",
+                                         U" y ←get_y x ", U"r←z", U"∇", U":EndNamespace"}));
+    EXPECT_EQ(text32(reg(REG_RIGHT).pocket), U"kept") << "the running code's register is kept";
+    slotrelease(&reg(REG_RIGHT).pocket);
+    ASSERT_EQ(jedit_undo(ref(), UNDO_UNDO), 1);
+    EXPECT_EQ(u8lines(texts()), u8lines(SPACE)) << "one step takes the call and the method out again";
+}
+
+TEST_F(RefactorMethod, ARoleChosenInTheDialogShapesTheHeaderAndTheCall) {
+    select(2, 0, 2, 5, 0);
+    dialog.resultname = U"z";
+    EXPECT_TRUE(refactor_run(index, rundialog, &dialog));
+    EXPECT_EQ(u8lines(texts()), u8lines({U":Namespace N", U"∇( z  y )←get_y x ", U"z←x+y", U"∇", U"", U"∇ r←Old",
+                                         U" z  y ←get_y x ", U"r←z", U"∇", U":EndNamespace"}));
+}
+
+TEST_F(RefactorMethod, CancelLeavesTheScriptAlone) {
+    select(2, 0, 2, 5, 0);
+    dialog.ok = false;
+    EXPECT_FALSE(refactor_run(index, rundialog, &dialog));
+    EXPECT_EQ(dialog.runs, 1);
+    EXPECT_EQ(u8lines(texts()), u8lines(SPACE));
+}
+
+TEST_F(RefactorMethod, AnEmptySelectionOrNoWindowDoesNothing) {
+    select(2, 1, 2, 1, 0);
+    EXPECT_FALSE(refactor_run(index, rundialog, &dialog));
+    EXPECT_FALSE(refactor_run(99, rundialog, &dialog));
+    EXPECT_EQ(dialog.runs, 0) << "no dialog";
+    EXPECT_EQ(u8lines(texts()), u8lines(SPACE));
+}
+
+// ---- the dialog's layout ------------------------------------------------------------------
+
+int32_t same(int32_t n) { return n; }
+int32_t doubled(int32_t n) { return 2 * n; }
+
+struct LayoutCase {
+    const char* name;
+    int32_t (*scale)(int32_t);
+    RefactorLayout want;
+};
+const LayoutCase layoutcases[] = {
+    {"Unscaled", same,
+     {{520, 570, 590, 590}, {440, 570, 510, 590}, {10, 260, 590, 560}, {10, 225, 590, 250}, {10, 10, 590, 215}}},
+    {"ScaledButtonsAndCallField", doubled,
+     {{450, 550, 590, 590}, {300, 550, 440, 590}, {10, 240, 590, 540}, {10, 180, 590, 230}, {10, 10, 590, 170}}},
+};
+class RefactorLayoutRule : public testing::TestWithParam<LayoutCase> {};
+
+std::string boxtext(const RefactorBox& b) {
+    return std::to_string(b.left) + "," + std::to_string(b.top) + "," + std::to_string(b.right) + "," +
+           std::to_string(b.bottom);
+}
+TEST_P(RefactorLayoutRule, ButtonsBottomRightThePreviewAboveTheCallAboveTheGridFillsTheRest) {
+    const LayoutCase& c = GetParam();
+    const RefactorLayout l = refactor_layout(600, 600, c.scale);
+    EXPECT_EQ(boxtext(l.cancel), boxtext(c.want.cancel));
+    EXPECT_EQ(boxtext(l.ok), boxtext(c.want.ok));
+    EXPECT_EQ(boxtext(l.preview), boxtext(c.want.preview));
+    EXPECT_EQ(boxtext(l.call), boxtext(c.want.call));
+    EXPECT_EQ(boxtext(l.grid), boxtext(c.want.grid));
+}
+INSTANTIATE_TEST_SUITE_P(Scales, RefactorLayoutRule, testing::ValuesIn(layoutcases),
+                         [](const testing::TestParamInfo<LayoutCase>& i) { return std::string(i.param.name); });
 
 // ---- enabling ----------------------------------------------------------------------------
 

@@ -179,14 +179,15 @@ W jedit_fnline(W* ref, W line) {
 
 namespace {
 
-// The plain templates: a class, a property or a function of the name.
+// The plain templates: a class, a property or a function of the name, its
+// first and last lines.
 void membertext(int32_t kind, const char32_t* name, UW n) {
     const std::u32string_view lead = kind == OK_CLASS ? U":Class " : kind == OK_PROPERTY ? U":Property " : U"∇ ";
     const std::u32string_view end = kind == OK_CLASS ? U":EndClass" : kind == OK_PROPERTY ? U":EndProperty" : U"∇";
     if (kind != OK_CLASS && kind != OK_PROPERTY && kind != OK_FUNCTION) return;
     slotrelease(&reg(REG_RIGHT).pocket);
-    reg(REG_RIGHT).pocket = itemvector(3, [&](UW i) {
-        const std::u32string_view head = i == 0 ? lead : i == 1 ? end : U"";
+    reg(REG_RIGHT).pocket = itemvector(2, [&](UW i) {
+        const std::u32string_view head = i == 0 ? lead : end;
         const UW len = head.size() + (i ? 0 : n);
         W* t = getarray(ET_WCHAR32, 1, len);
         auto* d = static_cast<char32_t*>(pdata(t));
@@ -258,12 +259,7 @@ void jedit_gotoline(int32_t index, W line, const char32_t* name, UW n, int32_t k
         if (isref(reg(REG_RIGHT).pocket)) {
             if (line < 0) line = eo(ref)->curline;
             W at = firstchildline(jedit_outlineitems(ref), int32_t(line), kind, flag);
-            // read after the outline is made: making it can move the lines
-            W lines = reg(REG_RIGHT).pocket;
-            // pasted as a stream: an empty last line leaves the line below whole
-            W count = W(pocketcount(P(lines)));
-            if (count && pkind(P(lines)) == PK_NESTED && !jedit_textlen(static_cast<W*>(pdata(P(lines)))[count - 1])) count--;
-            jedit_insertmember(index, at >= 0 ? at : std::max<W>(line, 1), count);
+            jedit_insertmember(index, at >= 0 ? at : std::max<W>(line, 1));
         }
         if (make) slotrelease(&reg(REG_RIGHT).pocket);
     }

@@ -58,8 +58,7 @@ void jedit_foldhwnd(W hwnd, const EditOutline* node, int32_t open, int32_t all);
 // What the member entries ask of the refactoring tools; null entries do nothing.
 struct EditOutlineService {
     // The lines of a new member of kind (50 class, 56 property, 61 function)
-    // named by the n characters at name, and an empty line to end them,
-    // left in the right-argument register.
+    // named by the n characters at name, left in the right-argument register.
     void (*membertext)(int32_t kind, const char32_t* name, UW n);
 };
 extern EditOutlineService editoutlinesvc;
@@ -67,7 +66,7 @@ extern EditOutlineService editoutlinesvc;
 // before the first member of that kind directly inside the innermost block
 // of kind flag around line (a negative line: the current one), or at line
 // itself (at least 1) when there is none: the lines of the right-argument
-// register (an empty last line not counted), or, when it is empty, those
+// register, each a whole line, or, when it is empty, those
 // the tools make for kind and name (released again after).
 void jedit_gotoline(int32_t index, W line, const char32_t* name, UW n, int32_t kind, int32_t flag);
 // The cursor to the first line of the member of window hwnd that the

@@ -18,6 +18,7 @@
 #include "editor/tracecmd.h"
 #include "format/utf.h"
 #include "memory/collect.h"
+#include "memory/itemvector.h"
 #include "memory/memory.h"
 #include "session/jwmtext.h"
 #include "state/stack.h"
@@ -287,11 +288,19 @@ void closegroup(void* g) {
 
 }  // namespace
 
-void jedit_insertmember(int32_t index, W line, W count) {
+void jedit_insertmember(int32_t index, W line) {
     ProtectedLocal r, lines;
     W* ref = editref_hold(&r, index >= 0 && index < jwm.count ? index : -1);
     protpush(&lines, si_ref(reg(REG_RIGHT).pocket));
     if (editobj_is(*ref) && isref(lines.pocket) && pkind(P(lines.pocket)) == PK_NESTED) {
+        // pasted as a stream, whose last line joins the line it lands on: an
+        // empty line more keeps every given line, an empty last one too
+        const W count = W(pocketcount(P(lines.pocket)));
+        W whole = itemvector(UW(count) + 1, [&](UW i) {
+            return W(i) < count ? si_ref(static_cast<W*>(pdata(P(lines.pocket)))[i]) : A(getarray(ET_WCHAR32, 1, 0));
+        });
+        slotrelease(&lines.pocket);
+        lines.pocket = whole;
         jwm_tolines(&lines.pocket);
         const int began = jedit_groupbegin(ref);
         MemberGroup group{{}, ref};

@@ -92,8 +92,8 @@ size_t jedit_rowmessages(W hwnd, W row, char32_t* buf, size_t size);
 int32_t trace_isstoppedhwnd(W hwnd);
 // The edited function's namespace and instance made current.
 void jedit_entercontexthwnd(W hwnd);
-// Insert the texts held in the right-argument register at the start of
-// line of window index, pasted as a stream in one undo group, the place
-// left pushed on the location history; the cursor goes to line + count,
-// column 0 (at most the last line).
-void jedit_insertmember(int32_t index, W line, W count);
+// Insert the texts held in the right-argument register as whole lines
+// before line of window index (an empty last one kept), in one undo group,
+// the place left pushed on the location history; the cursor goes to the
+// line below them, column 0 (at most the last line).
+void jedit_insertmember(int32_t index, W line);

@@ -79,44 +79,9 @@ void configtemplate(DialogTemplate* t) {
     t->item(BS_PUSHBUTTON | WS_TABSTOP, 203, 141, 50, 14, IDCANCEL, DialogTemplate::BUTTON, L"&Cancel");
 }
 
-// The printer chosen in the combo box, into name (cap characters): false for none.
-bool chosenprinter(HWND d, wchar_t* name, int cap) {
-    HWND combo = GetDlgItem(d, PC_PRINTER);
-    LRESULT k = SendMessageW(combo, CB_GETCURSEL, 0, 0);
-    name[0] = 0;
-    if (k == CB_ERR || SendMessageW(combo, CB_GETLBTEXTLEN, WPARAM(k), 0) >= cap) return false;
-    return SendMessageW(combo, CB_GETLBTEXT, WPARAM(k), reinterpret_cast<LPARAM>(name)) > 0;
-}
+void showport(HWND d) { printer_showport(GetDlgItem(d, PC_PRINTER), GetDlgItem(d, PC_PORTTEXT)); }
 
-void showport(HWND d) {
-    wchar_t name[256], port[256] = L"";
-    if (chosenprinter(d, name, 256)) printer_port(name, port, 256);
-    SetDlgItemTextW(d, PC_PORTTEXT, port);
-}
-
-// The printers of the profile's "devices" section, the stored one (else
-// the default printer) chosen.
-void fillprinters(HWND d, const wchar_t* stored) {
-    static wchar_t names[2048];
-    GetProfileStringW(L"devices", nullptr, L"", names, 2048);
-    HWND combo = GetDlgItem(d, PC_PRINTER);
-    for (const wchar_t* p = names; *p; p += std::wcslen(p) + 1)
-        SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(p));
-    wchar_t current[256];
-    DWORD n = 256;
-    if (stored[0]) lstrcpynW(current, stored, 256);
-    else if (!GetDefaultPrinterW(current, &n)) current[0] = 0;
-    LRESULT k = SendMessageW(combo, CB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(current));
-    if (k != CB_ERR) SendMessageW(combo, CB_SETCURSEL, WPARAM(k), 0);
-    showport(d);
-}
-
-// The printing font as "face ,  points".
-void showfont(HWND d) {
-    wchar_t text[256];
-    std::swprintf(text, 256, L"%ls ,  %d", sessionprintfont.face, int(sessionprintfont.points));
-    SetDlgItemTextW(d, PC_FONTTEXT, text);
-}
+void showfont(HWND d) { printerfont_show(GetDlgItem(d, PC_FONTTEXT)); }
 
 void enablefields(HWND d) {
     EnableWindow(GetDlgItem(d, PC_HEADERTEXT), IsDlgButtonChecked(d, PC_DOHEADER) == BST_CHECKED);
@@ -137,12 +102,10 @@ void choosewhat(HWND d, const ConfigDialog* c) {
 
 void setup(HWND d, ConfigDialog* c) {
     SetWindowLongPtrW(d, DWLP_USER, reinterpret_cast<LONG_PTR>(c));
-    fillprinters(d, c->s.printer);
+    printer_fillcombo(GetDlgItem(d, PC_PRINTER), c->s.printer);
+    showport(d);
     showfont(d);
-    // the font is chosen among the default printer's
-    HDC dc = defaultprinter_dc();
-    EnableWindow(GetDlgItem(d, PC_FONTBUTTON), dc != nullptr);
-    if (dc) DeleteDC(dc);
+    EnableWindow(GetDlgItem(d, PC_FONTBUTTON), printerfont_canchoose());
     CheckDlgButton(d, PC_DOHEADER, c->s.doheader ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(d, PC_DOFOOTER, c->s.dofooter ? BST_CHECKED : BST_UNCHECKED);
     SetDlgItemTextW(d, PC_HEADERTEXT, c->s.header);
@@ -152,7 +115,7 @@ void setup(HWND d, ConfigDialog* c) {
 }
 
 void readback(HWND d, PrintSettings* s) {
-    if (!chosenprinter(d, s->printer, int(std::size(s->printer)))) s->printer[0] = 0;
+    if (!printer_chosen(GetDlgItem(d, PC_PRINTER), s->printer, int(std::size(s->printer)))) s->printer[0] = 0;
     s->doheader = IsDlgButtonChecked(d, PC_DOHEADER) == BST_CHECKED;
     s->dofooter = IsDlgButtonChecked(d, PC_DOFOOTER) == BST_CHECKED;
     GetDlgItemTextW(d, PC_HEADERTEXT, s->header, int(std::size(s->header)));
@@ -160,15 +123,6 @@ void readback(HWND d, PrintSettings* s) {
     s->what = PRINT_ENTIRE;
     for (int k = PRINT_THISLOG; k <= PRINT_SELTEXT; k++)
         if (IsDlgButtonChecked(d, PC_ENTIRE + k) == BST_CHECKED) s->what = k;
-}
-
-// The driver's dialog on the chosen printer's settings, kept for printing.
-void printerproperties(HWND d) {
-    wchar_t name[256];
-    HANDLE h = nullptr;
-    if (!chosenprinter(d, name, 256) || !OpenPrinterW(name, &h, nullptr)) return;
-    printer_devmodecache(name, h, d);
-    ClosePrinter(h);
 }
 
 INT_PTR CALLBACK configproc(HWND d, UINT msg, WPARAM wp, LPARAM lp) {
@@ -184,7 +138,7 @@ INT_PTR CALLBACK configproc(HWND d, UINT msg, WPARAM wp, LPARAM lp) {
         case PC_PRINTER:
             if (HIWORD(wp) == CBN_SELCHANGE) showport(d);
             return TRUE;
-        case PC_PROPERTIES: printerproperties(d); return TRUE;
+        case PC_PROPERTIES: printer_properties(GetDlgItem(d, PC_PRINTER), d); return TRUE;
         case PC_FONTBUTTON:
             if (printerfont_choose(d)) showfont(d);
             return TRUE;

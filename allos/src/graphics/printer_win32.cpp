@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 
 #include "appshell/msgbox.h"
 #include "controls/richedit.h"
@@ -546,6 +547,41 @@ bool printer_drawchild(int32_t n, int32_t printer) {
 
 bool printer_port(const wchar_t* name, wchar_t* port, size_t cap) { return printerinfo(name, nullptr, port, cap); }
 
+void printer_fillcombo(HWND combo, const wchar_t* stored) {
+    static wchar_t names[2048];
+    GetProfileStringW(L"devices", nullptr, L"", names, 2048);
+    SendMessageW(combo, CB_RESETCONTENT, 0, 0);
+    for (const wchar_t* p = names; *p; p += std::wcslen(p) + 1)
+        SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(p));
+    wchar_t current[256];
+    DWORD n = 256;
+    if (stored && stored[0]) lstrcpynW(current, stored, 256);
+    else if (!GetDefaultPrinterW(current, &n)) current[0] = 0;
+    LRESULT k = SendMessageW(combo, CB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(current));
+    if (k != CB_ERR) SendMessageW(combo, CB_SETCURSEL, WPARAM(k), 0);
+}
+
+bool printer_chosen(HWND combo, wchar_t* name, int cap) {
+    LRESULT k = SendMessageW(combo, CB_GETCURSEL, 0, 0);
+    name[0] = 0;
+    if (k == CB_ERR || SendMessageW(combo, CB_GETLBTEXTLEN, WPARAM(k), 0) >= cap) return false;
+    return SendMessageW(combo, CB_GETLBTEXT, WPARAM(k), reinterpret_cast<LPARAM>(name)) > 0;
+}
+
+void printer_showport(HWND combo, HWND label) {
+    wchar_t name[256], port[256] = L"";
+    if (printer_chosen(combo, name, 256)) printer_port(name, port, 256);
+    SetWindowTextW(label, port);
+}
+
+void printer_properties(HWND combo, HWND owner) {
+    wchar_t name[256];
+    HANDLE h = nullptr;
+    if (!printer_chosen(combo, name, 256) || !OpenPrinterW(name, &h, nullptr)) return;
+    printer_devmodecache(name, h, owner);
+    ClosePrinter(h);
+}
+
 HDC defaultprinter_dc() {
     wchar_t name[NAMECAP], driver[NAMECAP], port[NAMECAP];
     if (!defaultprinter(name, driver, port, NAMECAP)) return nullptr;
@@ -592,9 +628,7 @@ LONG printer_devmodecache(const wchar_t* device, HANDLE printer, HWND owner) {
             return DocumentPropertiesW(owner, printer, name, configmode, configmode,
                                        DM_IN_PROMPT | DM_IN_BUFFER | DM_OUT_BUFFER);
         });
-    std::free(configmode);
-    configmode = nullptr;
-    configdevice[0] = 0;
+    printer_configdiscard();
     LONG size = keepfp([&] { return DocumentPropertiesW(owner, printer, name, nullptr, nullptr, 0); });
     if (size < LONG(sizeof(DEVMODEW))) return -1;
     configmode = static_cast<DEVMODEW*>(std::calloc(1, size_t(size)));
@@ -604,12 +638,30 @@ LONG printer_devmodecache(const wchar_t* device, HANDLE printer, HWND owner) {
     return keepfp([&] { return DocumentPropertiesW(owner, printer, name, configmode, nullptr, DM_IN_PROMPT | DM_OUT_BUFFER); });
 }
 
+void printer_configdiscard() {
+    std::free(configmode);
+    configmode = nullptr;
+    configdevice[0] = 0;
+}
+
 const DEVMODEW* printer_configdevmode(const wchar_t** device) {
     if (device) *device = configdevice;
     return configmode;
 }
 
 SessionPrintFont sessionprintfont = {L"Courier New", 10, FW_NORMAL, false};
+
+void printerfont_show(HWND label) {
+    wchar_t text[256];
+    std::swprintf(text, 256, L"%ls ,  %d", sessionprintfont.face, int(sessionprintfont.points));
+    SetWindowTextW(label, text);
+}
+
+bool printerfont_canchoose() {
+    HDC dc = defaultprinter_dc();
+    if (dc) DeleteDC(dc);
+    return dc != nullptr;
+}
 
 bool printerfont_choose(HWND owner) {
     HDC dc = defaultprinter_dc();

@@ -42,6 +42,15 @@ bool printer_destroy(int32_t n);
 // The port of the printer named name into port (cap characters): false
 // when there is no such printer.
 bool printer_port(const wchar_t* name, wchar_t* port, size_t cap);
+// A printer combo box: the printers of the profile's "devices" section,
+// the one named stored (else the default printer) chosen; the chosen one's
+// name into name (cap characters, false for none); its port shown in
+// label; the driver's properties dialog on it, its settings kept for
+// printing (printer_devmodecache).
+void printer_fillcombo(HWND combo, const wchar_t* stored);
+bool printer_chosen(HWND combo, wchar_t* name, int cap);
+void printer_showport(HWND combo, HWND label);
+void printer_properties(HWND combo, HWND owner);
 HDC defaultprinter_dc();
 HDC printerdc_fromtext(const wchar_t* text);
 int32_t printer_pagewidth(bool reload);
@@ -58,6 +67,8 @@ const DEVMODEW* printer_devmode(int32_t n);
 // DEVMODE (null before the first) and its device.
 LONG printer_devmodecache(const wchar_t* device, HANDLE printer, HWND owner);
 const DEVMODEW* printer_configdevmode(const wchar_t** device);
+// The kept DEVMODE dropped (another printer was chosen).
+void printer_configdiscard();
 // The font the session prints in: face, size in whole points, weight and
 // italic.  (A stand-in for the program's default-fonts settings, which
 // are to hold it.)
@@ -71,6 +82,10 @@ extern SessionPrintFont sessionprintfont;
 // printing font and storing the choice in it: whether it was chosen (false
 // without a default printer).
 bool printerfont_choose(HWND owner);
+// The printing font as "face ,  points" in label; whether it can be chosen
+// (the font is chosen among the default printer's: not without one).
+void printerfont_show(HWND label);
+bool printerfont_canchoose();
 // The file a job is written to instead of its printer's port; null for
 // the port (set by tests).
 extern const wchar_t* printer_outputfile;

@@ -2,8 +2,10 @@
 #include "tools/cfgdialog.h"
 
 #include <initializer_list>
+#include <string_view>
 
 #include "appshell/captions.h"
+#include "appshell/kblayout.h"
 
 namespace {
 
@@ -121,4 +123,43 @@ int32_t cfg_printwhat(int32_t mode, bool selection, bool haslog, int32_t checked
     if (!selection && want == CFG_PRINTSELECTION && (mode == CFG_PRINTOBJECTS || mode == CFG_PRINTSESSION))
         want = mode == CFG_PRINTSESSION ? CFG_PRINTLOG : CFG_PRINTALL;
     return want == checked ? 0 : want;
+}
+
+bool cfg_layoutlisted(const char16_t* id, bool all, const uint16_t* loaded, size_t n) {
+    size_t len = 0;
+    uint32_t value = 0;
+    for (; id[len]; len++) {
+        const char16_t c = id[len];
+        const int digit = c >= u'0' && c <= u'9' ? c - u'0' : c >= u'a' && c <= u'f' ? c - u'a' + 10
+                        : c >= u'A' && c <= u'F' ? c - u'A' + 10 : -1;
+        if (digit < 0 || len >= 8) return false;
+        value = value << 4 | uint32_t(digit);
+    }
+    if (len != 8) return false;
+    if (all || kbd_isaplid(id)) return true;
+    for (size_t i = 0; i < n; i++)
+        if (loaded[i] == uint16_t(value)) return true;
+    return false;
+}
+
+bool cfg_netversion(const char16_t* subkey) { return subkey && subkey[0] == u'v' && subkey[1] == u'4'; }
+
+size_t cfg_netconfigtext(const char16_t* version, char16_t* out, size_t cap) {
+    if (!cap) return 0;
+    out[0] = 0;
+    if (!version || !*version) return 0;
+    const std::u16string_view v = version;
+    const std::u16string_view parts[] = {
+        u"<configuration>\r\n  <startup useLegacyV2RuntimeActivationPolicy=\"true\">\r\n"
+        u"    <supportedRuntime version=\"",
+        v, v == u"v4" ? u".0" : u"",
+        u"\"/>\r\n  </startup>\r\n  <runtime>\r\n    <NetFx40_LegacySecurityPolicy enabled=\"true\"/>\r\n"
+        u"  </runtime>\r\n</configuration>\r\n"};
+    size_t n = 0;
+    for (std::u16string_view p : parts) n += p.size();
+    if (n >= cap) return 0;
+    n = 0;
+    for (std::u16string_view p : parts) n += p.copy(out + n, p.size());
+    out[n] = 0;
+    return n;
 }

@@ -63,3 +63,15 @@ constexpr int32_t CFG_PRINTALL = 270, CFG_PRINTLOG = 271, CFG_PRINTSELECTION = 2
 // dialog of mode with a selection or not; haslog when the page has the
 // this-log radio.  0 when what is checked stays.
 int32_t cfg_printwhat(int32_t mode, bool selection, bool haslog, int32_t checked);
+
+// Whether the layout combo lists the keyboard layout of the eight-digit
+// identifier id: every layout with all, else those of the n languages the
+// user has loaded (the identifier's low four digits) and the APL layouts.
+bool cfg_layoutlisted(const char16_t* id, bool all, const uint16_t* loaded, size_t n);
+
+// The .NET page: whether a subkey of the registry's NDP key is a version
+// the page lists (one of .NET Framework 4), and the configuration file's
+// text for a version ("v4" as "v4.0"; CR LF between lines) into out (cap
+// units, 0-ended): its length, 0 without a version or without room.
+bool cfg_netversion(const char16_t* subkey);
+size_t cfg_netconfigtext(const char16_t* version, char16_t* out, size_t cap);

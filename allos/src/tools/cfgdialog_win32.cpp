@@ -2,14 +2,22 @@
 #include "tools/cfgdialog_win32.h"
 
 #include <commctrl.h>
+#include <imm.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
+#include <iterator>
+#include <string>
 #include <cwchar>
 
 #include "appshell/captions.h"
+#include "appshell/kblayout.h"
 #include "appshell/msgbox.h"
 #include "appshell/w3task.h"
+#include "controls/prompts_win32.h"
+#include "format/utf.h"
+#include "graphics/printer_win32.h"
 #include "session/config.h"
 #include "session/settingrows.h"
 #include "tools/cfgdialog.h"
@@ -21,6 +29,8 @@
 #include "tools/listcols_win32.h"
 #include "tools/schemes_win32.h"
 #include "winshell/windevform.h"
+#include "winshell/winbox.h"
+#include "winshell/winfiledlg.h"
 #include "winshell/winicons.h"
 #include "winshell/winprops.h"
 #include "winshell/winsession.h"
@@ -31,9 +41,12 @@ constexpr const char* CONFIGCAPTION = "Quorel APL Configuration";
 constexpr const char* VESSACAPTION = "Quorel Vessa Configuration";
 constexpr int ID_APLLABEL = 199, ID_INTABLE = 161, ID_OUTTABLE = 165, ID_INPATH = 163, ID_OUTPATH = 164,
               ID_SHORTCUTS = 500, ID_DMX = 800, ID_DMXOTHER = 801, ID_INIFILE = 180, ID_MARGININCH = 256,
-              ID_MARGINCM = 257, ID_WRAPTEXT = 260, ID_WRAPSPACES = 261, ID_PRINTSCHEME = 240, ID_VALUESCHEME = 422;
+              ID_MARGINCM = 257, ID_WRAPTEXT = 260, ID_WRAPSPACES = 261, ID_PRINTSCHEME = 240, ID_VALUESCHEME = 422,
+              ID_PRINTER = 274, ID_PRINTERTEXT = 273, ID_PRINTERPROPS = 276, ID_PRINTFONT = 246,
+              ID_PRINTFONTTEXT = 269;
 constexpr int MARGINIDS[] = {249, 251, 253, 255};
 constexpr int PRINTWHAT[] = {CFG_PRINTALL, CFG_PRINTLOG, CFG_PRINTSELECTION};
+constexpr int PRINTTEXTS[] = {245, 247, 258, 259, 281, 283, 285};
 // The marker of a formatted field that takes no typed characters.
 constexpr int32_t WP_NOTYPING = 103;
 constexpr UINT PM_REMEMBERPAGE = WM_USER + 100;
@@ -254,6 +267,198 @@ void responsebuttons(HWND page, int id) {
     listresponses(page);
 }
 
+// ---- the keyboard layout ---------------------------------------------------------------------
+
+constexpr int ID_LAYOUT = 600, ID_LAYOUTALL = 602, ID_LAYOUTCONFIGURE = 603;
+constexpr wchar_t LAYOUTSKEY[] = L"SYSTEM\\CurrentControlSet\\Control\\Keyboard Layouts";
+constexpr int LAYOUTTEXTCAP = 256;
+
+// f(identifier, display text) for each installed layout the combo lists
+// (every one with all); true as soon as f is.
+template <class F>
+bool eachlayout(bool all, F f) {
+    HKEY k;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, LAYOUTSKEY, 0, KEY_READ, &k) != ERROR_SUCCESS) return false;
+    HKL loaded[64];
+    const int n = std::clamp(cfg_loadedlayouts(64, loaded), 0, 64);
+    uint16_t languages[64];
+    for (int i = 0; i < n; i++) languages[i] = LOWORD(reinterpret_cast<uintptr_t>(loaded[i]));
+    bool found = false;
+    wchar_t id[16], text[LAYOUTTEXTCAP];
+    for (DWORD i = 0; !found; i++) {
+        DWORD len = 16;
+        const LONG r = RegEnumKeyExW(k, i, id, &len, nullptr, nullptr, nullptr, nullptr);
+        if (r == ERROR_MORE_DATA) continue;   // no identifier of eight digits
+        if (r != ERROR_SUCCESS) break;
+        DWORD size = sizeof text;
+        if (!cfg_layoutlisted(u(id), all, languages, size_t(n)) ||
+            RegGetValueW(k, id, L"Layout Text", RRF_RT_REG_SZ, nullptr, text, &size) != ERROR_SUCCESS)
+            continue;
+        found = f(id, text);
+    }
+    RegCloseKey(k);
+    return found;
+}
+
+// The combo refilled, the text it showed selected again when it is still listed.
+void filllayouts(HWND page) {
+    HWND c = GetDlgItem(page, ID_LAYOUT);
+    if (!c) return;
+    wchar_t shown[LAYOUTTEXTCAP];
+    GetWindowTextW(c, shown, LAYOUTTEXTCAP);
+    SendMessageW(c, CB_RESETCONTENT, 0, 0);
+    eachlayout(checked(page, ID_LAYOUTALL), [c](const wchar_t*, const wchar_t* text) {
+        SendMessageW(c, CB_ADDSTRING, 0, LPARAM(text));
+        return false;
+    });
+    SendMessageW(c, CB_SETCURSEL, WPARAM(SendMessageW(c, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(shown))), 0);
+}
+
+// The input-method configuration of the layout the combo shows.
+void configurelayout(HWND page) {
+    wchar_t shown[LAYOUTTEXTCAP], id[16] = {};
+    GetDlgItemTextW(page, ID_LAYOUT, shown, LAYOUTTEXTCAP);
+    const bool found = shown[0] && eachlayout(true, [&](const wchar_t* key, const wchar_t* text) {
+        if (wcscmp(text, shown)) return false;
+        wcsncpy(id, key, 15);
+        return true;
+    });
+    HKL layout = found ? LoadKeyboardLayoutW(id, KLF_NOTELLSHELL) : nullptr;
+    if (!layout || !ImmConfigureIMEW(layout, page, IME_CONFIG_GENERAL, nullptr)) {
+        boxshowf(page, CONFIGCAPTION, MB_WARNICON, 0, "Could not configure selected layout.");
+        return;
+    }
+    boxshowf(page, CONFIGCAPTION, MB_INFOICON, 0,
+             "Changes to a layout's settings may not take effect until you restart any applications that are "
+             "using it.");
+    kbd_probe();
+}
+
+void keyboardlayout(HWND page, int id, WPARAM wp) {
+    if (!wp || (id == ID_LAYOUTALL && HIWORD(wp) == BN_CLICKED)) filllayouts(page);
+    if (id == ID_LAYOUTCONFIGURE && HIWORD(wp) == BN_CLICKED) configurelayout(page);
+}
+
+// ---- the browse buttons ---------------------------------------------------------------------
+
+constexpr int ID_SESSIONFILE = 177, ID_LOGFILE = 300, ID_LOGBROWSE = 306;
+
+// The file chosen in the session's file dialog of command put into field id.
+void browse(HWND page, int command, int field) {
+    char32_t path[CFG_TEXTCAP + 1];
+    cfg_filedialog(page, path, CFG_TEXTCAP + 1, command);
+    if (!path[0]) return;
+    char16_t text[2 * CFG_TEXTCAP + 1];
+    if (utf16_text(text, 2 * CFG_TEXTCAP + 1, path, std::char_traits<char32_t>::length(path)) == SIZE_MAX) return;
+    SetDlgItemTextW(page, field, w(text));
+}
+
+// ---- the .NET page ---------------------------------------------------------------------------
+
+constexpr int ID_NETVERSION = 700, ID_NETTEXT = 701, ID_NETUSECONFIG = 702;
+constexpr wchar_t NDPKEY[] = L"SOFTWARE\\Microsoft\\NET Framework Setup\\NDP";
+constexpr int NETTEXTCAP = 2048, CONFIGPATHCAP = MAX_PATH + 8;
+
+// The program's configuration file: its own path with ".config".
+bool configfile(wchar_t* path) {
+    const DWORD n = GetModuleFileNameW(nullptr, path, CONFIGPATHCAP - 8);
+    if (!n || n >= CONFIGPATHCAP - 8) return false;
+    wcscpy(path + n, L".config");
+    return true;
+}
+
+bool readable(const wchar_t* path) {
+    HANDLE h = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(h);
+    return true;
+}
+
+// The installed versions of .NET Framework 4, from the registry.
+void fillversions(HWND page) {
+    HWND c = GetDlgItem(page, ID_NETVERSION);
+    SendMessageW(c, CB_RESETCONTENT, 0, 0);
+    HKEY k;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, NDPKEY, 0, KEY_READ, &k) != ERROR_SUCCESS) return;
+    wchar_t name[256];
+    for (DWORD i = 0;; i++) {
+        DWORD len = 256;
+        const LONG r = RegEnumKeyExW(k, i, name, &len, nullptr, nullptr, nullptr, nullptr);
+        if (r == ERROR_MORE_DATA) continue;
+        if (r != ERROR_SUCCESS) break;
+        if (cfg_netversion(u(name))) SendMessageW(c, CB_ADDSTRING, 0, LPARAM(name));
+    }
+    RegCloseKey(k);
+}
+
+// The configuration text of the version chosen, empty for none.
+void showconfigtext(HWND page) {
+    HWND c = GetDlgItem(page, ID_NETVERSION);
+    wchar_t version[256] = {};
+    const LRESULT at = SendMessageW(c, CB_GETCURSEL, 0, 0);
+    if (at >= 0 && SendMessageW(c, CB_GETLBTEXTLEN, WPARAM(at), 0) < 256)
+        SendMessageW(c, CB_GETLBTEXT, WPARAM(at), LPARAM(version));
+    char16_t text[NETTEXTCAP + 1];
+    cfg_netconfigtext(u(version), text, NETTEXTCAP + 1);
+    SetDlgItemTextW(page, ID_NETTEXT, w(text));
+}
+
+void dotnet(HWND page, int id, WPARAM wp) {
+    if (!wp) {
+        if (id == ID_NETVERSION) fillversions(page);
+        wchar_t path[CONFIGPATHCAP];
+        check(page, ID_NETUSECONFIG, configfile(path) && readable(path));
+    } else {
+        cfg_markchanged(ID_NETUSECONFIG, 1);
+    }
+    showconfigtext(page);
+}
+
+void writefailed(HWND page, const wchar_t* path, DWORD error) {
+    wchar_t reason[512] = {};
+    FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, reason, 512,
+                   nullptr);
+    for (size_t n = wcslen(reason); n && (reason[n - 1] == L'\r' || reason[n - 1] == L'\n'); n--) reason[n - 1] = 0;
+    wchar_t text[1600];
+    std::swprintf(text, 1600,
+                  L"There was a problem writing configuration information to \"%ls\".\r\nPlease check the file and "
+                  L"its location.\r\nThe error returned was %i (\"%ls\")",
+                  path, int(error), reason);
+    boxshow(page, u(text), u"Quorel APL Configuration", MB_WARNICON, 0);
+}
+
+// The configuration file written again: an existing one replaced when the
+// user agrees, the page's text written as UTF-8 while the box is checked.
+void writeconfigfile(HWND page) {
+    wchar_t path[CONFIGPATHCAP];
+    if (!configfile(path)) return;
+    if (GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES) {
+        ConfirmRecord ask{L"IgnoreConfigFileOverwrite", nullptr, nullptr, false, 0};
+        if (gui_msgbox(page, L"The configuration file exists. OK to overwrite?", L"Quorel APL Configuration",
+                       MB_YESNO | MB_ICONQUESTION, IDNO, &ask) != IDYES)
+            return;
+        if (!DeleteFileW(path)) {
+            boxshow(page, u"Could not delete config file", u"Quorel APL Configuration", MB_WARNICON, 0);
+            return;
+        }
+    }
+    if (!checked(page, ID_NETUSECONFIG)) return;
+    wchar_t text[NETTEXTCAP + 1];
+    const int n = GetDlgItemTextW(page, ID_NETTEXT, text, NETTEXTCAP + 1);
+    char bytes[NETTEXTCAP];
+    const int size = n ? WideCharToMultiByte(CP_UTF8, 0, text, n, bytes, NETTEXTCAP, nullptr, nullptr) : 0;
+    if (n && !size) return writefailed(page, path, GetLastError());
+    HANDLE h = CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return writefailed(page, path, GetLastError());
+    DWORD written = 0;
+    const bool whole = WriteFile(h, bytes, DWORD(size), &written, nullptr) && written == DWORD(size);
+    const DWORD error = whole ? 0 : GetLastError();
+    CloseHandle(h);
+    if (whole) return;
+    DeleteFileW(path);
+    writefailed(page, path, error);
+}
+
 // ---- rows and hooks -------------------------------------------------------------------------
 
 void showtext(HWND page, const SettingRow* r) {
@@ -305,6 +510,9 @@ void setupprintwhat(HWND page) {
 
 void printing(HWND page, int id, WPARAM wp) {
     if (!wp) {
+        // the texts printed with the listing are typed as in the session
+        if (std::find(std::begin(PRINTTEXTS), std::end(PRINTTEXTS), id) != std::end(PRINTTEXTS))
+            subclasscontrol(GetDlgItem(page, id));
         if (id == ID_PRINTSCHEME) {
             char16_t name[256];
             const char16_t* t = cfg_text(settingrow(ID_PRINTSCHEME));
@@ -312,6 +520,12 @@ void printing(HWND page, int id, WPARAM wp) {
             for (; t && t[k] && k + 1 < 256; k++) name[k] = t[k];
             name[k] = 0;
             scheme_fillcombo(page, ID_PRINTSCHEME, name);
+            printerfont_show(GetDlgItem(page, ID_PRINTFONTTEXT));
+            enable(page, ID_PRINTFONT, printerfont_canchoose());
+        } else if (id == ID_PRINTER) {
+            const char16_t* stored = cfg_text(settingrow(ID_PRINTER));
+            printer_fillcombo(GetDlgItem(page, ID_PRINTER), stored ? w(stored) : nullptr);
+            printer_showport(GetDlgItem(page, ID_PRINTER), GetDlgItem(page, ID_PRINTERTEXT));
         } else if (id == ID_MARGININCH) {
             setupmargins(page);
         } else if (id == ID_WRAPSPACES && !checked(page, ID_WRAPTEXT) && !checked(page, ID_WRAPSPACES)) {
@@ -321,7 +535,13 @@ void printing(HWND page, int id, WPARAM wp) {
         }
         return;
     }
+    if (id == ID_PRINTER && HIWORD(wp) == CBN_SELCHANGE) {
+        printer_configdiscard();
+        printer_showport(GetDlgItem(page, ID_PRINTER), GetDlgItem(page, ID_PRINTERTEXT));
+    }
     if (HIWORD(wp) != BN_CLICKED) return;
+    if (id == ID_PRINTERPROPS) printer_properties(GetDlgItem(page, ID_PRINTER), page);
+    if (id == ID_PRINTFONT && printerfont_choose(page)) printerfont_show(GetDlgItem(page, ID_PRINTFONTTEXT));
     if (id == ID_MARGININCH || id == ID_MARGINCM) switchmargins(page, id);
     if (id == ID_WRAPTEXT || id == ID_WRAPSPACES) {
         cfg_markchanged(ID_WRAPTEXT, 1);
@@ -404,6 +624,14 @@ void runhook(HWND page, SettingRow* r, WPARAM wp, LPARAM) {
         if (HIWORD(wp) == BN_CLICKED) responsebuttons(page, id);
         break;
     case CH_PRINTING: printing(page, id, wp); break;
+    case CH_KEYBOARDLAYOUT: keyboardlayout(page, id, wp); break;
+    case CH_DOTNET: dotnet(page, id, wp); break;
+    case CH_SESSIONFILE:
+        if (HIWORD(wp) == BN_CLICKED) browse(page, CFG_SESSIONDIALOG, ID_SESSIONFILE);
+        break;
+    case CH_LOGFILE:
+        if (id == ID_LOGBROWSE && HIWORD(wp) == BN_CLICKED) browse(page, CFG_LOGDIALOG, ID_LOGFILE);
+        break;
     default: break;
     }
 }
@@ -482,7 +710,10 @@ int readpage(HWND page) {
             if (!cfg_readtext(page, u(text), size_t(n), r)) return 0;
             break;
         case SK_CHECK:
-        case SK_ACTION: r->value = checked(page, r->id); break;
+        case SK_ACTION:
+            r->value = checked(page, r->id);
+            if (r->hook == CH_DOTNET) writeconfigfile(page);
+            break;
         case SK_HOTKEY: r->value = int64_t(SendMessageW(c, WM_USER + 2, 0, 0)); break;
         default: break;
         }
@@ -523,6 +754,9 @@ void initpage(HWND page) {
 }
 
 }  // namespace
+
+int (*cfg_filedialog)(HWND owner, char32_t* path, size_t cap, int command) = wsfiledialog;
+int (*cfg_loadedlayouts)(int cap, HKL* out) = GetKeyboardLayoutList;
 
 HWND cfg_sheetwindow() { return dlg.open ? dlg.sheet : nullptr; }
 

@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 
 // Run the sheet of mode (owner the given window, else the session window;
@@ -21,3 +22,11 @@ INT_PTR CALLBACK cfg_pageproc(HWND page, UINT m, WPARAM wp, LPARAM lp);
 // The edit id of page replaced by a directory list with its id, place,
 // text and state; nothing for a control of another class.
 void cfg_dirlistfield(HWND page, int id);
+
+// The session's file dialogs the browse buttons open: the session file's
+// and the session log's (commands of appshell/filedialogs).
+constexpr int CFG_SESSIONDIALOG = 61456, CFG_LOGDIALOG = 61562;
+// The file dialog of a browse button (wsfiledialog; tests may replace it).
+extern int (*cfg_filedialog)(HWND owner, char32_t* path, size_t cap, int command);
+// The layouts the user has loaded (GetKeyboardLayoutList; tests may replace it).
+extern int (*cfg_loadedlayouts)(int cap, HKL* out);

@@ -4,9 +4,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "editor/editchar.h"
 #include "editor/editcursor.h"
 #include "editor/editobj.h"
 #include "editor/editoutline.h"
+#include "editor/editsel.h"
+#include "editor/edittext.h"
+#include "editor/editundo.h"
+#include "editor/jwmentry.h"
+#include "editor/seltext.h"
 #include "editor/jwm.h"
 #include "format/utf.h"
 #include "memory/itemvector.h"
@@ -81,7 +87,8 @@ int32_t refactor_template(int32_t kind, const char32_t* name, UW n) {
 
 void refactor_addmember(int32_t index, int32_t command, const char32_t* name, UW n) {
     const int32_t kind = command == RF_ADDFIELD ? OK_FIELD : command == RF_ADDPROPERTY ? OK_PROPERTY : OK_FUNCTION;
-    const int32_t section = command == RF_ADDMETHOD ? OK_NAMESPACE : OK_CLASS;
+    // a method belongs in the class or namespace around the cursor
+    const int32_t section = command == RF_ADDMETHOD ? OK_SPACE : OK_CLASS;
     if (command != RF_ADDFIELD && command != RF_ADDPROPERTY && command != RF_ADDMETHOD) return;
     ProtectedLocal r;
     W* ref = editref_hold(&r, index >= 0 && index < jwm.count ? index : -1);
@@ -89,8 +96,8 @@ void refactor_addmember(int32_t index, int32_t command, const char32_t* name, UW
         ProtectedLocal saved[3];
         edit_regsaside(saved);
         const int32_t offset = refactor_template(kind, name, n);
-        // the insertion leaves the cursor below the lines, the empty last one not counted
-        const W count = W(pocketcount(P(reg(REG_RIGHT).pocket))) - 1;
+        // the insertion leaves the cursor below the lines
+        const W count = W(pocketcount(P(reg(REG_RIGHT).pocket)));
         jedit_gotoline(index, -1, name, n, kind, section);
         jedit_setcursor(ref, std::max<W>(eo(ref)->curline - count + offset, 0), 0);
         jedit_showcursor(ref, 0);
@@ -475,5 +482,81 @@ W refactor_methodlines(const RefactorState* s) {
         if (i <= n) d[0] = U'∇';
         if (head) std::copy(charsof(line(0)), charsof(line(0)) + head, d + 1);
         return A(v);
+    });
+}
+
+// ---- Refactor as Method in the editor ------------------------------------------------------
+
+namespace {
+
+// The call and the method put into the script of the edit object at ref.
+void replaceselection(int32_t index, W* ref, RefactorState* s) {
+    ProtectedLocal saved[3];
+    edit_regsaside(saved);
+    const int began = jedit_groupbegin(ref);
+    jedit_linein(ref);
+    jedit_delselection(ref);
+    ProtectedLocal call;
+    protpush(&call, itemvector(1, [s](UW) { return si_ref(s->slot[RS_CALL].pocket); }));
+    jwm_tolines(&call.pocket);
+    {
+        EditForced f;
+        jedit_force(&f, 1);
+        jedit_pastelines(ref, &call.pocket, 0);
+        jedit_unforce(&f);
+    }
+    protdrop(&call);
+    jedit_linein(ref);
+    reg(REG_RIGHT).pocket = refactor_methodlines(s);
+    jedit_gotoline(index, -1, nullptr, 0, OK_FUNCTION, OK_SPACE);
+    slotrelease(&reg(REG_RIGHT).pocket);
+    if (began) jedit_groupend(ref);
+    edit_regsback(saved);
+    prot_cutback(&saved[2]);
+}
+
+}  // namespace
+
+bool refactor_run(int32_t index, bool (*dialog)(RefactorState* s, void* data), void* data) {
+    ProtectedLocal r;
+    W* ref = editref_hold(&r, index >= 0 && index < jwm.count ? index : -1);
+    const W hwnd = editobj_is(*ref) ? jwm_handlebyid(jwm_record(index)[JR_ID]) : -1;
+    bool changed = false;
+    if (hwnd >= 0 && jwm_selectedtext(hwnd)) {
+        ProtectedLocal lines;
+        protpush(&lines, stateentry(SE_SELCOPY));
+        stateentry(SE_SELCOPY) = 0;
+        jwm_fromlines(&lines.pocket);
+        RefactorState s{};
+        refactor_begin(&s, lines.pocket);
+        refactor_prepare(&s);
+        if (dialog(&s, data)) {
+            replaceselection(index, ref, &s);
+            changed = true;
+        }
+        refactor_end(&s);
+        protdrop(&lines);
+    }
+    protdrop(&r);
+    return changed;
+}
+
+// ---- the dialog's layout ------------------------------------------------------------------
+
+RefactorLayout refactor_layout(int32_t width, int32_t height, int32_t (*scale)(int32_t)) {
+    constexpr int32_t M = 10;
+    const int32_t bw = scale(70), bh = scale(20), eh = scale(25);
+    RefactorLayout l{};
+    l.cancel = {width - M - bw, height - M - bh, width - M, height - M};
+    l.ok = {l.cancel.left - M - bw, l.cancel.top, l.cancel.left - M, l.cancel.bottom};
+    l.preview = {M, l.cancel.top - M - 300, width - M, l.cancel.top - M};
+    l.call = {M, l.preview.top - M - eh, width - M, l.preview.top - M};
+    l.grid = {M, M, width - M, l.call.top - M};
+    return l;
+}
+
+uint32_t refactor_enabledhwnd(W hwnd) {
+    return jedit_withwindow(hwnd, uint32_t(0), [](W* ref) {
+        return refactor_enabled(jedit_outlineitems(ref), int32_t(eo(ref)->curline), eo(ref)->edittype);
     });
 }

@@ -19,6 +19,9 @@ constexpr int32_t RF_ADDFIELD = 61601, RF_ADDPROPERTY = 61602, RF_ADDMETHOD = 61
 // Field and Property in a class, Method in a class or a namespace, the
 // class selector always.
 uint32_t refactor_enabled(const OutlineItem* items, int32_t line, uint32_t edittype);
+// The same for the cursor's line of the editor or tracer with window hwnd
+// (nothing enabled without one).
+uint32_t refactor_enabledhwnd(W hwnd);
 
 // ---- member templates ----------------------------------------------------------------------
 // The lines of a new member of kind (50 class, 56 property, 60 field, 61
@@ -109,3 +112,26 @@ void refactor_refresh(RefactorState* s);
 // The preview as the lines to insert into the script: ∇ before its first
 // line, then a line ∇ and an empty line.  A new nested vector.
 W refactor_methodlines(const RefactorState* s);
+
+// ---- Refactor as Method in the editor ------------------------------------------------------
+// Refactor as Method on the selection of the editor window with index: a
+// fresh state of the selected lines, prepared, run by dialog (false for
+// Cancel, the script left alone); on OK, as one undo group, the selection
+// replaced by the call text and the method inserted where the outline
+// places a function inside a namespace.  Nothing for an empty selection.
+// The state is ended on every way out; true when the script changed.
+bool refactor_run(int32_t index, bool (*dialog)(RefactorState* s, void* data), void* data);
+
+// ---- the dialog's layout ------------------------------------------------------------------
+// Places of the dialog's children in a client area of width × height
+// pixels: margins of 10, the buttons' size and the call field's height
+// through scale (the display factor).
+struct RefactorBox {
+    int32_t left, top, right, bottom;
+};
+struct RefactorLayout {
+    RefactorBox cancel, ok, preview, call, grid;
+};
+RefactorLayout refactor_layout(int32_t width, int32_t height, int32_t (*scale)(int32_t));
+// The grid's column width: a third of its client width.
+inline int32_t refactor_columnwidth(int32_t client) { return client / 3; }

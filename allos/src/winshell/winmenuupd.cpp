@@ -16,6 +16,7 @@
 #include "controls/hotkey_win32.h"
 #include "guiobj/kbshortcut.h"
 #include "state/settings.h"
+#include "tools/refactor_win32.h"
 
 namespace {
 
@@ -194,6 +195,8 @@ void menuupdate(HWND window, HMENU menu, FindMenuItem find) {
     MenuOps ops = {&c, has, enable, check, caption, shortcut, all};
     if (!object) {
         resmenurules(s, ops);
+        // the Refactor commands that the cursor's place allows, of those the rules left on
+        if (find(menu, CM_REFACTOR)) refactor_menu(window, menu);
         return;
     }
     SessionMenuExtra x = tools_standin();
@@ -223,6 +226,7 @@ int32_t editormenutable(HWND window, int32_t command) {
     case CM_CLOSEAPPDOMAIN: return 1;  // no .NET application domain is ever made
     default: break;
     }
+    if (refactor_command(window, command)) return 1;
     if (command >= CM_SYNTAX0 && command <= 61542) {
         devwinsvc.option(window, command);
         return 1;
