@@ -16,9 +16,11 @@
 #include "ole/bstr_win32.h"
 #include "ole/p_to_v_win32.h"
 #include "ole/sawrite_win32.h"
+#include "ole/v_to_p_win32.h"
 #include "ole/vtnames.h"
 #include "reslib_win32.h"
 #include "state/spacefns.h"
+#include "structural/match.h"
 #include "sysfns/quadcons.h"
 #include "tools/dock_win32.h"
 #include "tools/status.h"
@@ -161,7 +163,6 @@ protected:
         statussvc = keepsvc;
         optionword = keepoptions;
         oleobjects = OleObjectHooks{};
-        excepinfo_errvalue = nullptr;
         GuiWindowFixture::TearDown();
     }
 
@@ -667,6 +668,7 @@ TEST_P(ErrorValues, GiveTheirHresultAndExcepinfo) {
     run(U"V←" + std::u32string(c.expr));
     ProtectedLocal held;
     holdvalue(&held);
+    slotrelease(&reg(REG_RESULT).pocket);
     const double room = wsavail();
     EXCEPINFO x;
     HRESULT hr = -1;
@@ -683,6 +685,8 @@ TEST_P(ErrorValues, GiveTheirHresultAndExcepinfo) {
         EXPECT_EQ(x.bstrDescription, nullptr) << "the strings made are freed";
         EXPECT_EQ(x.bstrSource, nullptr);
     }
+    // what is left is the rebuilt error value in the result register
+    slotrelease(&reg(REG_RESULT).pocket);
     protdrop(&held);
     EXPECT_EQ(wsavail(), room);
 }
@@ -692,24 +696,27 @@ INSTANTIATE_TEST_SUITE_P(ComWrite, ErrorValues, testing::ValuesIn(errorvalues),
                              return casename(i.param.what, i.index);
                          });
 
-HRESULT seenhr;
-W* rebuilt(HRESULT hr, const EXCEPINFO*) {
-    seenhr = hr;
-    return mkint(12);
-}
-
 }  // namespace
 
 TEST_F(ComWrite, TheRebuiltErrorValueIsTheResult) {
-    excepinfo_errvalue = rebuilt;
-    run(U"V←'E_FAIL' 'x'");
+    run(U"V←'DISP_E_EXCEPTION' 'x'");
     ProtectedLocal held;
     holdvalue(&held);
     HRESULT hr = 0;
     ASSERT_EQ(caughtrun([&] { hr = ocx_excepinfo(P(held.pocket), nullptr); }), 0u);
-    EXPECT_EQ(hr, HRESULT(0x80004005));
-    EXPECT_EQ(seenhr, hr);
-    EXPECT_EQ(pock_intat(P(reg(REG_RESULT).pocket), 0, 0), 12);
+    EXPECT_EQ(hr, HRESULT(0x80020009));
+    // the value rebuilt as an error value: the name, the description, the rest empty
+    W* value = P(reg(REG_RESULT).pocket);
+    ASSERT_EQ(prank(value), 1u);
+    ASSERT_EQ(pshape(value)[0], 7u);
+    auto text = [&](UW i) {
+        char32_t buffer[32];
+        const UW n = arrtostr32(pock_itemat(value, i), buffer, 32);
+        return std::u32string(buffer, n);
+    };
+    EXPECT_EQ(text(0), U"DISP_E_EXCEPTION");
+    EXPECT_EQ(text(1), U"x");
+    EXPECT_EQ(text(6), U"");
     slotrelease(&reg(REG_RESULT).pocket);
     protdrop(&held);
 }
@@ -793,3 +800,46 @@ TEST_F(ComWrite, SixtyFourBitIntegersKeepTheirBits) {
     EXPECT_EQ(describe(v.vt, &v.lVal), "VT_I8 25769803776");
     protdrop(&held);
 }
+
+namespace {
+
+struct RoundTripCase {
+    const char* what;
+    const char32_t* expr;
+    int32_t elem;   // the element type chosen for it
+};
+const RoundTripCase roundtrips[] = {
+    {"AnIntegerMatrix", U"2 3⍴⍳6", VT_I2},
+    {"ARank3Array", U"2 3 4⍴⍳24", VT_I2},
+    {"LargeIntegers", U"100000 ¯7 3", VT_I4},
+    {"Floats", U"1.5 ¯2.25 1E300", VT_R8},
+    {"Texts", U"'ab' 'cde'", VT_BSTR},
+    {"TextAndNumber", U"'ab' 5", VT_VARIANT},
+    {"ABytesText", U"'hello'", VT_UI1},
+    {"NestedMixed", U"(1 2 3) ('xw' 'yz') 4.5", VT_VARIANT},
+};
+
+class RoundTrips : public ComWrite, public testing::WithParamInterface<RoundTripCase> {};
+
+}  // namespace
+
+TEST_P(RoundTrips, ComeBackFromTheirSafeArraysEqual) {
+    const RoundTripCase& c = GetParam();
+    run(U"V←" + std::u32string(c.expr));
+    ProtectedLocal held, back;
+    holdvalue(&held);
+    protpush(&back, 0);
+    int32_t elem = 0xFFFF;
+    uint32_t en = 0;
+    SAFEARRAY* sa = array_to_sa(&held.pocket, &elem, &en);
+    ASSERT_NE(sa, nullptr) << c.what << ": error " << en;
+    EXPECT_EQ(elem, c.elem);
+    ASSERT_EQ(caughtrun([&] { sa_to_array(&back.pocket, sa, elem, 0); }), 0u);
+    SafeArrayDestroy(sa);
+    EXPECT_EQ(arrmatch(held.pocket, back.pocket), 1) << c.what;
+    protdrop(&back);
+    protdrop(&held);
+}
+
+INSTANTIATE_TEST_SUITE_P(ComWrite, RoundTrips, testing::ValuesIn(roundtrips),
+                         [](const testing::TestParamInfo<RoundTripCase>& i) { return std::string(i.param.what); });

@@ -1,16 +1,18 @@
 // APL arrays as BSTRs, and the EXCEPINFO of an error value set by APL code.
 #include "ole/bstr_win32.h"
 
+#include "ole/v_to_p_win32.h"
+
 #include <cstring>
 
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
 #include "ole/hresult.h"
+#include "ole/v_to_p_win32.h"
 #include "state/aplerror.h"
 #include "state/guard.h"
 
-W* (*excepinfo_errvalue)(HRESULT hr, const EXCEPINFO* x);
 
 namespace {
 
@@ -156,11 +158,9 @@ HRESULT ocx_excepinfo(W* v, EXCEPINFO* x) {
         clearinfo(x);
         APLERR(guarderror);
     }
-    if (excepinfo_errvalue) {
-        W* value = excepinfo_errvalue(hr, x);
-        slotrelease(&reg(REG_RESULT).pocket);
-        reg(REG_RESULT).pocket = A(value);
-    }
+    W* value = ocx_errvalue(0, hr, x, nullptr);
+    slotrelease(&reg(REG_RESULT).pocket);
+    reg(REG_RESULT).pocket = A(value);
     if (x == &local) clearinfo(x);
     return hr;
 }

@@ -19,11 +19,6 @@ BSTR ocx_tobstr(W* a);
 // 0-32767 and 0-65535 as code units; any other value or type is DOMAIN ERROR.
 BSTR ocx_tobstr_n(const void* data, uint32_t type, UW count);
 
-// The error value of an HRESULT and an EXCEPINFO, for the result register
-// after ocx_excepinfo: the error-value code installs it (null: the result
-// register is left alone).
-extern W* (*excepinfo_errvalue)(HRESULT hr, const EXCEPINFO* x);
-
 // The HRESULT of error value v (a 7-item vector set by APL code; a simple
 // array of rank 1 or more stands for its first item), x (a local record when
 // null) filled from its items: description, help file, help context, scode,

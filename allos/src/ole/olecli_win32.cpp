@@ -13,11 +13,15 @@
 #include "appshell/msgbox.h"
 #include "appshell/provider.h"
 #include "appshell/sesscmd.h"
+#include "memory/collect.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
 #include "ole/hresult.h"
 #include "ole/olecli.h"
+#include "ole/p_to_v_win32.h"
+#include "ole/tlibquery.h"
+#include "ole/v_to_p_win32.h"
 #include "state/aplerror.h"
 #include "state/syncreq.h"
 #include "state/thread.h"
@@ -331,7 +335,27 @@ int cominit() {
     return 1;
 }
 
+// A parameter's type description, as the conversions to COM receive it: the
+// slot holding its type record.
+static W paramrecord(const void* param) { return param ? *static_cast<const W*>(param) : 0; }
+
+static int32_t userbase(const void* param) { return tlb_enumtype(paramrecord(param)); }
+
+// A name of an item of the parameter's enumeration replaced by its value.
+static int enumvalue(const void* param, W* slot, int32_t* base) {
+    const W record = paramrecord(param);
+    if (tlb_enumtype(record) < 0) return 0;
+    const W value = tlb_enumvalue(P(*slot), P(record), base);
+    if (!value) return 0;
+    _relpref(slot);
+    *slot = value;
+    return 1;
+}
+
 void olecli_install() {
+    oleobjects.userbase = userbase;
+    oleobjects.enumvalue = enumvalue;
+    oleclienthooks.enumtype = tlb_enumtype;
     guisvc.create[GC_OLECLIENT] = create;
     syncservers[SYNC_COMCREATE] = servecreate;
     syncthread_begin = beginapartment;

@@ -337,6 +337,10 @@ W* tlb_enumrows(W* lib, const char16_t* name, size_t n) {
     return P(v);
 }
 
+int32_t tlb_enumtype(W record) {
+    return isref(record) && ptag(P(record)) == TAG_TLIBENUM ? tlb_raw<TlibEnumRaw>(P(record))->valuetype : -1;
+}
+
 W tlb_enumvalue(W* array, W* enm, int32_t* valuetype) {
     if (!enm) return 0;
     if (valuetype) *valuetype = tlb_raw<TlibEnumRaw>(enm)->valuetype;

@@ -72,6 +72,8 @@ W* tlb_enumrows(W* lib, const char16_t* name, size_t n);
 // else whose name, equals the character array ignoring case; 0 when none.
 // *valuetype: the enum's value type.
 W tlb_enumvalue(W* array, W* enm, int32_t* valuetype);
+// The value type of an enumeration record; -1 for any other value.
+int32_t tlb_enumtype(W record);
 
 // Name lists: new nested vectors of character vectors (an empty one has the
 // empty character vector as prototype).
