@@ -12,6 +12,7 @@
 
 #include "appshell/kbqueue.h"
 #include "apltest.h"
+#include "editor/acwindow.h"
 #include "editor/jwm.h"
 #include "editor/jwmkeys.h"
 #include "editor/jwmsession.h"
@@ -257,6 +258,20 @@ TEST_F(EditorSession, NameAtAPositionAndAtTheCursor) {
     sesstext()->current = 1;
     sesstext()->column = 12;
     EXPECT_EQ(textof(jwm_objectatcursor(100)), U"data.item");
+}
+
+TEST_F(EditorSession, CompletionTakesTheSessionLineUpToTheCursor) {
+    queue("x+fo");
+    EXPECT_EQ(read(jwm_run()), U"<closed>");
+    void* const session = reinterpret_cast<void*>(intptr_t(100));
+    char32_t buf[32];
+    int32_t flags = 0;
+    int32_t n = ac_textbefore(session, buf, 32, &flags);
+    EXPECT_EQ(std::u32string(buf, size_t(std::max(n, 0))), U"      x+fo");
+    EXPECT_EQ(flags, ACF_NAMES | ACF_COMMANDS | ACF_KEYWORDS | ACF_SESSION);
+    // no more than the buffer holds
+    n = ac_textbefore(session, buf, 7, &flags);
+    EXPECT_EQ(std::u32string(buf, size_t(std::max(n, 0))), U"      x");
 }
 
 TEST_F(EditorSession, LoopLineOfEachResult) {

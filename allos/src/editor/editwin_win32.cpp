@@ -25,7 +25,9 @@
 #include "editor/jwmkeys.h"
 #include "format/utf.h"
 #include "memory/memory.h"
+#include "session/complete.h"
 #include "session/selrec.h"
+#include "tools/complist_win32.h"
 #include "tools/debugger_win32.h"
 #include "tools/explorer_win32.h"
 #include "tools/findrepl_win32.h"
@@ -36,6 +38,7 @@
 #include "winshell/selcapture.h"
 #include "winshell/winmargin.h"
 #include "winshell/winsesskeys.h"
+#include "winshell/winapp.h"
 #include "winshell/winutil.h"
 
 namespace {
@@ -209,6 +212,17 @@ LRESULT CALLBACK editkeyproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         if (tablewindow(w)) caretshow(w);
         break;
     case WM_KILLFOCUS: DestroyCaret(); break;
+    case CLN_FILL:
+    case CLN_PLACE:
+    case CLN_COMPLETE: {
+        LRESULT r = 0;
+        if (tablewindow(w) && complist_serve(w, msg, lp, devcell().cy, &r)) return r;
+        break;
+    }
+    case CLM_ENABLE: complist_enable(w, wp != 0, aplfonts[0]); return 0;
+    case SFM_LISTFONT:
+        if (privatemessageallowed()) complist_setfont(w, reinterpret_cast<HFONT>(lp));
+        break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         if (!tablewindow(w)) break;
@@ -246,6 +260,7 @@ W editcreate(W* ref, int32_t kind, int32_t rows, int32_t cols, W parent, W, uint
     if (before != editkeyproc) textproc = before;
     // its selection record, which the selecting keys and the copy use
     selattach(text);
+    complist_enable(text, acset.enabled != 0, aplfonts[0]);
     // the focus it took as it opened came before its caret could
     if (GetFocus() == text) caretshow(text);
     edittree_fill(ref, text);
@@ -290,6 +305,7 @@ void editdestroy(int32_t kind, W hwnd) {
 void editwin_placecaret() {
     jwm_placecaret(1);
     sessionplacecaret();
+    if (HWND f = GetFocus(); f && f != sessionwindow && jwm_indexofwindow(f) >= 0) complist_caretplaced(f);
 }
 
 HWND editwin_text(W* ref) {

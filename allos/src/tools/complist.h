@@ -7,7 +7,9 @@
 #include <cstdint>
 
 // What a key does while the pop-up is shown.
-enum CompAction : int32_t { CA_NONE = 0, CA_CHOOSE = 1, CA_HIDE = 2, CA_COMMON = 3, CA_REFILL = 4 };
+// CA_MOVE: a key that moves the list's selection, asked only by the key
+// pre-translation (which leaves such keys to the window).
+enum CompAction : int32_t { CA_NONE = 0, CA_CHOOSE = 1, CA_HIDE = 2, CA_COMMON = 3, CA_REFILL = 4, CA_MOVE = 5 };
 
 // The configured keys in the order of the settings (CompleteKey1,
 // CompleteKey2, CancelKey1, CancelKey2, CommonKey1, EvalKey1): a virtual key

@@ -6,9 +6,11 @@
 #include <cstdlib>
 
 #include "appshell/devwin.h"
+#include "editor/acwindow.h"
 #include "editor/editchar.h"
 #include "session/config.h"
 #include "tools/complist.h"
+#include "tools/dpi_win32.h"
 #include "winshell/winapp.h"
 #include "winshell/winclass.h"
 #include "winshell/winkeyboard.h"
@@ -26,6 +28,7 @@ struct CompAttach {
     WNDPROC ownerproc;
     HWND popup;
     int32_t user, rows, cols;
+    POINT caret;   // where the owner's caret was last placed
 };
 
 WNDPROC listboxproc;
@@ -136,8 +139,16 @@ void detach(HWND owner, CompAttach* a) {
 
 // Keys while the list shows: the list's moves and the configured keys are
 // not the owner's.
+// The keys that move the list's selection while it shows.
+constexpr WPARAM MOVEKEYS[] = {VK_PRIOR, VK_NEXT, VK_UP, VK_DOWN};
+bool movekey(WPARAM vk) {
+    for (WPARAM k : MOVEKEYS)
+        if (vk == k) return true;
+    return false;
+}
+
 bool ownerkey(HWND owner, CompAttach* a, WPARAM vk, LPARAM lp) {
-    if (vk == VK_PRIOR || vk == VK_NEXT || vk == VK_UP || vk == VK_DOWN) {
+    if (movekey(vk)) {
         listmsg(a, WM_KEYDOWN, vk, lp);
         return true;
     }
@@ -183,7 +194,14 @@ LRESULT CALLBACK ownerproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         a->cols = LOWORD(lp);
         a->rows = HIWORD(lp);
         return 0;
-    case CLM_KEYACTION: return IsWindowVisible(a->popup) ? keyaction() : 0;
+    case CLM_KEYACTION: {
+        // the pre-translation asks before the window sees the key: the
+        // list's moves are its own too, or they would move the caret
+        if (!IsWindowVisible(a->popup)) return 0;
+        for (WPARAM vk : MOVEKEYS)
+            if (keydown(int32_t(vk))) return CA_MOVE;
+        return keyaction();
+    }
     case CLN_PLACE:
     case CLN_COMPLETE:
         // the list calls the owner's procedure itself: these came from elsewhere
@@ -276,6 +294,12 @@ HWND makepopup(HWND owner) {
     return p;
 }
 
+// The completion's candidates go into the owner's list.
+int addcandidate(void* owner, const char16_t* text, int unique, int32_t data) {
+    CompAddEntry e{reinterpret_cast<const wchar_t*>(text), data, uint8_t(unique ? 1 : 0)};
+    return int(SendMessageW(static_cast<HWND>(owner), CLM_ADD, 0, LPARAM(&e)));
+}
+
 }  // namespace
 
 int complist_attach(HWND owner) {
@@ -352,4 +376,50 @@ void complist_caretmoved(HWND owner, bool visible) {
 
 void complist_setfont(HWND owner, HFONT font) {
     if (CompAttach* a = attached(owner)) listmsg(a, WM_SETFONT, WPARAM(font), TRUE);
+}
+
+void complist_caretplaced(HWND owner) {
+    CompAttach* a = attached(owner);
+    POINT c{};
+    if (!a || !GetCaretPos(&c) || (c.x == a->caret.x && c.y == a->caret.y)) return;
+    a->caret = c;
+    complist_caretmoved(owner, IsWindowVisible(a->popup) != 0);
+}
+
+void complist_enable(HWND owner, bool on, HFONT font) {
+    if (servicelevel() > 1) return;
+    if (!on) {
+        if (attached(owner)) SendMessageW(owner, CLM_DETACH, 0, 0);
+    } else if (complist_attach(owner)) {
+        complist_setfont(owner, font);
+    }
+}
+
+bool complist_serve(HWND owner, UINT m, LPARAM lp, int32_t lineheight, LRESULT* answer) {
+    switch (m) {
+    case CLN_FILL: {
+        UW replace = 0;
+        const int n = acwindow(owner, lp == 1, addcandidate, owner, &replace);
+        SendMessageW(owner, CLM_USERVALUE, 0, LPARAM(replace));
+        SendMessageW(owner, CLM_LIMITS, 0, MAKELPARAM(acset.cols, acset.rows));
+        *answer = n > 0;
+        return true;
+    }
+    case CLN_PLACE: {
+        // below the caret's line, kept on its monitor
+        auto* r = reinterpret_cast<RECT*>(lp);
+        POINT anchor{r->left, r->top};
+        OffsetRect(r, 0, lineheight);
+        fitonmonitor(anchor, r, lineheight);
+        *answer = 0;
+        return true;
+    }
+    case CLN_COMPLETE: {
+        const auto* c = reinterpret_cast<const CompCompletion*>(lp);
+        acaccept(reinterpret_cast<const char16_t*>(c->text), c->user, c->item);
+        *answer = 0;
+        return true;
+    }
+    default: return false;
+    }
 }

@@ -19,6 +19,9 @@ enum : UINT {
     CLM_LIMITS = 9225,       // lParam: low 16 bits the width in characters, high the rows
     CLM_KEYACTION = 9226,
 };
+// Completion switched on (wParam non-zero) or off, to the session and edit
+// windows themselves.
+constexpr UINT CLM_ENABLE = 9224;
 // Messages the list sends to the owner's own procedure.
 enum : UINT {
     CLN_PLACE = 9472,        // wParam a CompPlacement, lParam its rectangle
@@ -57,3 +60,15 @@ void complist_caretmoved(HWND owner, bool visible);
 int32_t complist_show(HWND owner, POINT caret, bool refill, uint8_t pass);
 // The font of the owner's list.
 void complist_setfont(HWND owner, HFONT font);
+// The owner's caret was placed: when it moved, complist_caretmoved with the
+// pop-up's own visibility (a shown list refilled or hidden, a hidden one
+// opened after typing).
+void complist_caretplaced(HWND owner);
+// Completion switched on (the list attached with font) or off (detached)
+// for a session or edit window; nothing when running as a service.
+void complist_enable(HWND owner, bool on, HFONT font);
+// The owner's side of the list for a development text window whose lines
+// are lineheight pixels: the fill from the text before the caret, the
+// place below the caret's line and the chosen text typed; false for other
+// messages.  Only for the list's own calls (the owner procedure checks).
+bool complist_serve(HWND owner, UINT m, LPARAM lp, int32_t lineheight, LRESULT* answer);

@@ -1,7 +1,10 @@
 // Value tips' timer, the tip's life over the hovered window and its close.
 #include "tools/valuetip_win32.h"
 
+#include <iterator>
+
 #include "appshell/schemes.h"
+#include "editor/tipname.h"
 #include "memory/fatal.h"
 #include "session/config.h"
 #include "session/selrec.h"
@@ -11,8 +14,21 @@
 #include "tools/valuetip.h"
 #include "winshell/winapp.h"
 
+namespace {
+
+TipCell cellat(HWND w, int x, int y);
+
+// The name token under the point, where the window's names are.
+bool nameat(HWND w, POINT p, TipName* out) {
+    const TipCell c = cellat(w, p.x, p.y);
+    out->editing = 0;
+    return tipname_at(w, c.col, c.row, out->text, int32_t(std::size(out->text)), &out->nameclass);
+}
+
+}  // namespace
+
 ValueTipServices valuetipsvc = {
-    [](HWND, POINT, TipName*) { return false; },
+    nameat,
     [](HWND, const TipName*) -> HWND { return nullptr; },
     [](HWND) {},
 };

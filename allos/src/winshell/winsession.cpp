@@ -58,10 +58,12 @@
 #include "winshell/wincontrols.h"
 #include "winshell/winlayout.h"
 #include "tools/droptarget_win32.h"
+#include "tools/complist_win32.h"
 #include "tools/valuetip_win32.h"
 #include "winshell/winpaint.h"
 #include "winshell/winstate.h"
 #include "guiobj/guitable.h"
+#include "session/complete.h"
 #include "session/console.h"
 #include "session/smwindow.h"
 
@@ -534,8 +536,17 @@ LRESULT CALLBACK sessionproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         if (SessionText* t = sesstext()) t->window = reinterpret_cast<W>(w);
         selattach(w);
         droptarget_register(w);
+        complist_enable(w, acset.enabled != 0, aplfonts[0]);
         break;
     case WM_DESTROY: droptarget_revoke(w); break;
+    case CLN_FILL:
+    case CLN_PLACE:
+    case CLN_COMPLETE: {
+        LRESULT r = 0;
+        if (complist_serve(w, m, lp, aplcell.height, &r)) return r;
+        break;
+    }
+    case CLM_ENABLE: complist_enable(w, wp != 0, aplfonts[0]); return 0;
     case WM_SIZE:
         if (!IsIconic(sessionform) && sesstext() && aplcell.height) {
             sessresize(HIWORD(lp) / aplcell.height, LOWORD(lp) / aplcell.width);
@@ -578,8 +589,9 @@ LRESULT CALLBACK sessionproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         imeplace(w);
         break;
     case SFM_LISTFONT:
-        // a font handle: only this thread's own sends act (no completion list yet)
+        // a font handle: only this thread's own sends act
         if (!privatemessageallowed()) return 0;
+        complist_setfont(w, reinterpret_cast<HFONT>(lp));
         break;
     default: break;
     }
@@ -780,6 +792,7 @@ void sessionplacecaret() {
     if (!jwm_inputcaret(&row, &col)) jwm_caret(0, &row, &col);
     SetCaretPos(col * aplcell.width, row * aplcell.height);
     imemove(sessionwindow);
+    complist_caretplaced(sessionwindow);
 }
 
 void winsession_install() {
