@@ -55,8 +55,9 @@ void BM_ScalarToVariant(benchmark::State& state) {
 }
 BENCHMARK(BM_ScalarToVariant);
 
+// The vector (rows 0) or the matrix of SIDE rows, as a VT_I4 SAFEARRAY.
 void BM_IntsToSafeArray(benchmark::State& state) {
-    W* slot = held(0);
+    W* slot = held(UW(state.range(0)));
     for (auto _ : state) {
         int32_t type = VT_I4;
         uint32_t en = 0;
@@ -65,7 +66,7 @@ void BM_IntsToSafeArray(benchmark::State& state) {
         SafeArrayDestroy(sa);
     }
 }
-BENCHMARK(BM_IntsToSafeArray)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IntsToSafeArray)->Arg(0)->Arg(SIDE)->Unit(benchmark::kMicrosecond);
 
 void BM_IntsCopied(benchmark::State& state) {
     W* slot = held(0);
@@ -77,18 +78,6 @@ void BM_IntsCopied(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_IntsCopied)->Unit(benchmark::kMicrosecond);
-
-void BM_MatrixToSafeArray(benchmark::State& state) {
-    W* slot = held(SIDE);
-    for (auto _ : state) {
-        int32_t type = VT_I4;
-        uint32_t en = 0;
-        SAFEARRAY* sa = array_to_sa(slot, &type, &en);
-        benchmark::DoNotOptimize(sa);
-        SafeArrayDestroy(sa);
-    }
-}
-BENCHMARK(BM_MatrixToSafeArray)->Unit(benchmark::kMicrosecond);
 
 void BM_MatrixTransposedByLoop(benchmark::State& state) {
     W* slot = held(SIDE);

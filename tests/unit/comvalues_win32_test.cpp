@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "apltest.h"
+#include "comfake_win32.h"
 #include "appshell/w3task.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guitable.h"
@@ -91,29 +92,6 @@ std::string describe(W v, W* null) {
     return prank(p) ? shape + "⍴" + r : r;
 }
 std::string describe(W v) { return describe(v, nullpocket()); }
-
-// An object that answers IDispatch (or only IUnknown) and counts its references.
-struct FakeObject : IDispatch {
-    LONG refs = 1;
-    bool dispatch = true;
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (iid == IID_IUnknown || (dispatch && iid == IID_IDispatch)) {
-            *out = static_cast<IDispatch*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(++refs); }
-    ULONG STDMETHODCALLTYPE Release() override { return ULONG(--refs); }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-        return E_NOTIMPL;
-    }
-};
 
 // The OLE client's stand-in: each interface becomes the number 77 plus the
 // locale's low byte; it keeps the reference it takes over.

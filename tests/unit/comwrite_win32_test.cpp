@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "apltest.h"
+#include "comfake_win32.h"
 #include "appshell/w3task.h"
 #include "guiwinfixture.h"
 #include "ole/bstr_win32.h"
@@ -461,30 +462,7 @@ TEST_F(ComWrite, AScalarConversionAllocatesNothing) {
 
 namespace {
 
-// A COM object that counts its references.
-struct Counted : IDispatch {
-    LONG refs = 1;
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (iid == IID_IUnknown || iid == IID_IDispatch) {
-            *out = this;
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(++refs); }
-    ULONG STDMETHODCALLTYPE Release() override { return ULONG(--refs); }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
-                                     UINT*) override {
-        return E_NOTIMPL;
-    }
-};
-
-Counted* hooked;
+FakeObject* hooked;
 IDispatch* anyobject(int32_t) {
     hooked->AddRef();
     return hooked;
@@ -493,7 +471,7 @@ IDispatch* anyobject(int32_t) {
 }  // namespace
 
 TEST_F(ComWrite, OnlyAnInterfaceHandedToAplComesBackAsOne) {
-    Counted object;
+    FakeObject object;
     const std::u32string address = [&] {
         const std::string d = std::to_string(reinterpret_cast<uint64_t>(static_cast<IDispatch*>(&object)));
         return std::u32string(d.begin(), d.end());
@@ -516,7 +494,7 @@ TEST_F(ComWrite, OnlyAnInterfaceHandedToAplComesBackAsOne) {
 }
 
 TEST_F(ComWrite, AnObjectsNameOrNamespaceGivesTheInterfaceTheObjectSystemHas) {
-    Counted object;
+    FakeObject object;
     hooked = &object;
     oleobjects.dispatch = anyobject;
     run(U"'F'⎕WC'Form'");
@@ -529,7 +507,7 @@ TEST_F(ComWrite, AnObjectsNameOrNamespaceGivesTheInterfaceTheObjectSystemHas) {
 }
 
 TEST_F(ComWrite, VariantFreeReleasesWhatTheVariantHoldsOnce) {
-    Counted object;
+    FakeObject object;
     VARIANT v;
     v.vt = VT_DISPATCH;
     v.pdispVal = &object;
@@ -749,7 +727,7 @@ IDispatch* picturestandin(W*) {
 }  // namespace
 
 TEST_F(ComWrite, EnumerationsPicturesAndServersAskTheirOwners) {
-    Counted object;
+    FakeObject object;
     hooked = &object;
     oleobjects.enumvalue = enumstandin;
     oleobjects.userbase = userbasestandin;

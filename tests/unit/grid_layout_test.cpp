@@ -179,12 +179,7 @@ TEST_F(GridLayout, ACellsSizeIsItsShownLines) {
 // The rectangles grid_lockregion hands out, as "left top right bottom" texts.
 std::string lockregion(int32_t g, int parts, bool all) {
     std::string s;
-    grid_lockregion(g, parts, all, [](const PixRect& r, void* data) {
-        auto& t = *static_cast<std::string*>(data);
-        if (!t.empty()) t += ", ";
-        t += std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
-             std::to_string(r.bottom);
-    }, &s);
+    grid_lockregion(g, parts, all, appendrect, &s);
     return s;
 }
 

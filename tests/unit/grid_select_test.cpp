@@ -381,12 +381,7 @@ TEST_F(GridSelect, ARangeCoversItsCellsAndTheirLeftAndTopLines) {
 // The rectangles grid_selregion hands out, as "left top right bottom" texts.
 std::string regionof(int32_t g, const SelectionRecord* list, bool* any) {
     std::string s;
-    *any = grid_selregion(g, list, [](const PixRect& r, void* data) {
-        auto& t = *static_cast<std::string*>(data);
-        if (!t.empty()) t += ", ";
-        t += std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
-             std::to_string(r.bottom);
-    }, &s);
+    *any = grid_selregion(g, list, appendrect, &s);
     return s;
 }
 

@@ -15,6 +15,15 @@
 #include "state/stack.h"
 #include "state/symtab.h"
 
+// A rectangle handed to a visitor appended to the string at data as
+// "left top right bottom", rectangles separated by ", ".
+inline void appendrect(const PixRect& r, void* data) {
+    auto& t = *static_cast<std::string*>(data);
+    if (!t.empty()) t += ", ";
+    t += std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
+         std::to_string(r.bottom);
+}
+
 class GridFixture : public GuiStandinFixture {
 protected:
     void SetUp() override {

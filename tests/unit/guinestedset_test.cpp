@@ -14,8 +14,6 @@
 
 namespace {
 
-void made(GuiCreateResult* r, int32_t n, int) { *r = gui_created(n); }
-
 struct NestedCase {
     const char* name;
     const char32_t* inner;   // the list set on B inside A's setting
@@ -27,19 +25,13 @@ struct NestedCase {
 int32_t target;
 bool tried, took;
 
-class GuiNestedSet : public GuiFixture, public testing::WithParamInterface<NestedCase> {
+class GuiNestedSet : public GuiStandinFixture, public testing::WithParamInterface<NestedCase> {
 protected:
     void SetUp() override {
-        GuiFixture::SetUp();
-        saved = guisvc;
+        GuiStandinFixture::SetUp();
         guisvc.create[GC_FORM] = made;
         tried = took = false;
     }
-    void TearDown() override {
-        guisvc = saved;
-        GuiFixture::TearDown();
-    }
-    GuiServices saved;
 };
 
 TEST_P(GuiNestedSet, TheOuterSettingKeepsWhatItStaged) {
@@ -90,18 +82,12 @@ struct ExitCase {
     bool fails;
 };
 
-class GuiStagingExit : public GuiFixture, public testing::WithParamInterface<ExitCase> {
+class GuiStagingExit : public GuiStandinFixture, public testing::WithParamInterface<ExitCase> {
 protected:
     void SetUp() override {
-        GuiFixture::SetUp();
-        saved = guisvc;
+        GuiStandinFixture::SetUp();
         guisvc.create[GC_FORM] = made;
     }
-    void TearDown() override {
-        guisvc = saved;
-        GuiFixture::TearDown();
-    }
-    GuiServices saved;
 };
 
 // Whichever way a setting or creation ends, no staging is left naming its frame.

@@ -11,27 +11,19 @@
 
 namespace {
 
-void made(GuiCreateResult* r, int32_t n, int) { *r = gui_created(n); }
-
 struct NameCase {
     const char* name;
     const char32_t* line;
     const char32_t* expect;   // true of the result R
 };
 
-class GuiWcName : public GuiFixture, public testing::WithParamInterface<NameCase> {
+class GuiWcName : public GuiStandinFixture, public testing::WithParamInterface<NameCase> {
 protected:
     void SetUp() override {
-        GuiFixture::SetUp();
+        GuiStandinFixture::SetUp();
         quaddr_init();
-        saved = guisvc;
         guisvc.create[GC_FORM] = made;
     }
-    void TearDown() override {
-        guisvc = saved;
-        GuiFixture::TearDown();
-    }
-    GuiServices saved;
 };
 
 TEST_P(GuiWcName, NarrowestType) {

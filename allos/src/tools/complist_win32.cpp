@@ -32,7 +32,6 @@ struct CompAttach {
 };
 
 WNDPROC listboxproc;
-bool registered;
 
 CompAttach* attached(HWND owner) { return reinterpret_cast<CompAttach*>(window_prop_get(owner, WP_COMPLIST)); }
 
@@ -276,7 +275,7 @@ LRESULT CALLBACK popupproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 }
 
 HWND makepopup(HWND owner) {
-    if (!registered) registered = registerclass(CLASSBASE, 0, popupproc, 8, nullptr, nullptr, nullptr, nullptr, true);
+    if (!ensureclass(CLASSBASE, 0, popupproc, 8, nullptr, nullptr, nullptr, nullptr, true)) return nullptr;
     HWND p = CreateWindowExW(0, classname(CLASSBASE), L"", WS_POPUP | WS_BORDER | WS_CLIPCHILDREN, 0, 0, 150, 60,
                              owner, nullptr, shellinstance, nullptr);
     if (!p) return nullptr;

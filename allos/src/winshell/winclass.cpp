@@ -156,6 +156,14 @@ bool registerclass(const wchar_t* base, UINT style, WNDPROC proc, int extra, HIC
     return true;
 }
 
+bool ensureclass(const wchar_t* base, UINT style, WNDPROC proc, int extra, HICON icon, HICON small,
+                 HBRUSH background, const wchar_t* menu, bool cursor) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    return GetClassInfoExW(shellinstance, classname(base), &wc) ||
+           registerclass(base, style, proc, extra, icon, small, background, menu, cursor);
+}
+
 void unregisterclasses() {
     while (ClassListed* r = classlist) {
         UnregisterClassW(r->name, shellinstance);

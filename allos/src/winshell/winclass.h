@@ -23,6 +23,10 @@ bool ownclassname(const wchar_t* name);
 // whether it was registered.
 bool registerclass(const wchar_t* base, UINT style, WNDPROC proc, int extra, HICON icon, HICON small,
                    HBRUSH background, const wchar_t* menu, bool cursor);
+// The same for a class made when first needed: registered again when it is
+// not (the listed classes may have been unregistered since); whether it is.
+bool ensureclass(const wchar_t* base, UINT style, WNDPROC proc, int extra, HICON icon, HICON small,
+                 HBRUSH background, const wchar_t* menu, bool cursor);
 // The listed classes, newest first (null-ended list of full names).
 struct ClassListed {
     ClassListed* next;

@@ -760,8 +760,7 @@ void greetshow(bool show, const wchar_t* bitmap) {
         return;
     }
     if (greetwindow) return;
-    static bool registered;
-    if (!registered) registered = registerclass(L"QuorelGreet", 0, greetproc, 0, nullptr, nullptr, nullptr, nullptr, true);
+    ensureclass(L"QuorelGreet", 0, greetproc, 0, nullptr, nullptr, nullptr, nullptr, true);
     const wchar_t* name = bitmap ? bitmap : reinterpret_cast<const wchar_t*>(get_setting(u"GREET_BITMAP", SET_USUAL));
     if (!name || !*name) return;
     wchar_t path[MAX_PATH * 2];
