@@ -207,3 +207,57 @@ TEST_F(GridScroll, CountShownSkipsHiddenRows) {
 }
 
 }  // namespace
+
+namespace {
+
+// How a scroll repaints: the whole client area, the area less the locked
+// lines of the parts that moved, or the pixels moved.
+std::vector<std::string> repaints;
+
+struct RepaintCase {
+    const char* name;
+    const char32_t* widths;      // CellWidths or null
+    const char32_t* heights;     // CellHeights or null
+    const char32_t* linewidth;   // GridLineWidth or null
+    int64_t lockrow, lockcol;    // -1 for none
+    int64_t left, top;           // scrolled to
+    const char* want;
+};
+const RepaintCase repaintcases[] = {
+    {"NoLocksMoveThePixels", nullptr, nullptr, nullptr, -1, -1, 0, 3, "scroll 0 -63"},
+    {"BothWaysRepaintsAll", nullptr, nullptr, nullptr, -1, -1, 1, 3, "all"},
+    {"ALockedRowKeepsItsPixels", nullptr, nullptr, nullptr, 5, -1, 0, 3, "unlocked 2"},
+    {"ALockedColumnKeepsItsPixels", nullptr, nullptr, nullptr, -1, 4, 2, 0, "unlocked 1"},
+    {"ALockedRowMovesSidewaysWithTheCells", nullptr, nullptr, nullptr, 5, -1, 2, 0, "scroll -200 0"},
+    {"SeveralLineWidthsRepaintAll", nullptr, nullptr, U"1 2", 5, -1, 0, 3, "all"},
+    {"RowsOfTheirOwnHeightsRepaintAll", nullptr, U"30⍴25", nullptr, 5, -1, 0, 3, "all"},
+    {"ColumnsOfTheirOwnWidthsLeaveARowScrollAlone", U"9⍴90", nullptr, nullptr, 5, -1, 0, 3, "unlocked 2"},
+};
+
+class GridRepaint : public GridScroll, public testing::WithParamInterface<RepaintCase> {};
+
+}  // namespace
+
+TEST_P(GridRepaint, ByTheLockedLinesInView) {
+    const RepaintCase& c = GetParam();
+    setslot(GSL_VALUES, U"30 9⍴0");
+    if (c.widths) setslot(GSL_CELLWIDTHS, c.widths);
+    if (c.heights) setslot(GSL_CELLHEIGHTS, c.heights);
+    if (c.linewidth) setslot(GSL_GRIDLINEWIDTH, c.linewidth);
+    if (c.lockrow >= 0) grid_lockline(g, c.lockrow, 0, false);
+    if (c.lockcol >= 0) grid_lockline(g, c.lockcol, 0, true);
+    repaints.clear();
+    gridwin.invalidate = [](int32_t, const PixRect* r) { repaints.push_back(r ? "part" : "all"); };
+    gridwin.invalidateunlocked = [](int32_t, int parts, const PixRect*) {
+        repaints.push_back("unlocked " + std::to_string(parts));
+    };
+    gridwin.scroll = [](int32_t, int32_t dx, int32_t dy, const PixRect*) {
+        repaints.push_back("scroll " + std::to_string(dx) + " " + std::to_string(dy));
+    };
+    ASSERT_EQ(grid_scrollto(g, c.left, c.top, false, false, false, false), 1);
+    ASSERT_EQ(repaints.size(), 1u) << c.name;
+    EXPECT_EQ(repaints[0], c.want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GridRepaint, testing::ValuesIn(repaintcases),
+                         [](const testing::TestParamInfo<RepaintCase>& i) { return std::string(i.param.name); });

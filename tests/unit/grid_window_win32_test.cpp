@@ -26,6 +26,7 @@
 #include "grid/gridselect.h"
 #include "grid/gridselect_win32.h"
 #include "grid/gridlayout.h"
+#include "grid/gridlock.h"
 #include "grid/gridpaint_win32.h"
 #include "grid/gridwindow.h"
 #include "grid/gridwnd_win32.h"
@@ -595,6 +596,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, GridDefaultButton, testing::ValuesIn(defaultcase
 TEST_F(GridWindows, ItWantsEveryKeyAndAnswersItsProbe) {
     EXPECT_EQ(SendMessageW(w, WM_GETDLGCODE, 0, 0), DLGC_WANTALLKEYS);
     EXPECT_EQ(SendMessageW(w, GWM_ISGRID, 0, 0), 1);
+}
+
+TEST_F(GridWindows, ScrollingPastALockedRowRepaintsAllButTheRow) {
+    run(U"'F.G'⎕WS'Values'(30 4⍴0)");
+    grid_lockline(g, 9, 0, false);
+    showform("F");
+    ValidateRect(w, nullptr);
+    ASSERT_EQ(grid_scrollto(g, 0, 3, false, false, false, false), 1);
+    PixRect band{};
+    grid_lockregion(g, 2, true, [](const PixRect& r, void* d) { *static_cast<PixRect*>(d) = r; }, &band);
+    ASSERT_LT(band.top, band.bottom) << "the locked row is in view";
+    const int x = (band.left + band.right) / 2;
+    EXPECT_FALSE(pending(x, (band.top + band.bottom) / 2)) << "the locked row keeps its pixels";
+    EXPECT_TRUE(pending(x, band.bottom + 5)) << "the rows under it are painted again";
+    EXPECT_TRUE(pending(x, band.top - 2)) << "and the titles above it";
 }
 
 TEST_F(GridWindows, QueuedTitleRepaintsAreCoalescedWithoutLosingAStrip) {

@@ -10,6 +10,7 @@
 #include "grid/gridlock.h"
 #include "grid/gridmodel.h"
 #include "grid/gridscroll.h"
+#include "grid/gridselect.h"
 #include "grid/gridwindow.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guidq.h"
@@ -320,8 +321,26 @@ void repaint(int32_t n, int64_t dx, int64_t dy, const PixRect* before) {
         if (dx) gridwin.invalidate(n, &right);
         if (dy) gridwin.invalidate(n, &below);
     }
-    bool locks = (dx && grid_haslockedcols(n)) || (dy && grid_haslockedrows(n));
-    if (locks || (dx && dy) || !gridwin.scroll) {
+    // locked lines in view stay where they are: the rest is painted again,
+    // all of it where the lines' sizes or a selection's shading may change
+    const int parts = (dx ? 1 : 0) | (dy ? 2 : 0);
+    bool locked = false;
+    grid_lockregion(n, parts, true, [](const PixRect&, void* any) { *static_cast<bool*>(any) = true; }, &locked);
+    if (locked) {
+        const SelectionRecord* s = grid_wndrec(n);
+        const bool multicell = s && (s->startcol != s->endcol || s->startrow != s->endrow);
+        auto several = [&](int slot) { W* v = grid_slot(n, slot); return v && pocketcount(v) > 1; };
+        const bool perline = (dx && several(GSL_CELLWIDTHS)) || (dy && several(GSL_CELLHEIGHTS));
+        if (several(GSL_GRIDLINEWIDTH) || multicell || perline || !gridwin.invalidateunlocked) {
+            gridwin.invalidate(n, nullptr);
+        } else {
+            PixRect cells;
+            grid_cellarea(n, &cells);
+            gridwin.invalidateunlocked(n, parts, &cells);
+        }
+        return;
+    }
+    if ((dx && dy) || !gridwin.scroll) {
         gridwin.invalidate(n, nullptr);
         return;
     }

@@ -22,6 +22,9 @@ struct GridWindowOps {
     void (*dropbar)(int32_t n, bool horz);
     // Repaint r (null: the whole client area), or move the pixels of r by dx, dy.
     void (*invalidate)(int32_t n, const PixRect* r);
+    // Repaint the client area less the visible locked lines of parts (as
+    // grid_lockregion hands them out, all of them); r when nothing is left.
+    void (*invalidateunlocked)(int32_t n, int parts, const PixRect* r);
     void (*scroll)(int32_t n, int32_t dx, int32_t dy, const PixRect* r);
     // Paint what is invalid now.
     void (*update)(int32_t n);

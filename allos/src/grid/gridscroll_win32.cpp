@@ -3,6 +3,7 @@
 // no flicker and no size messages.
 #include "grid/gridscroll_win32.h"
 
+#include "grid/gridlayout.h"
 #include "grid/gridpaint_win32.h"
 #include "grid/gridscroll.h"
 #include "winshell/winutil.h"
@@ -49,6 +50,33 @@ void scroll(int32_t n, int32_t dx, int32_t dy, const PixRect* r) {
     ScrollWindow(w, dx, dy, &rc, &rc);
 }
 
+void invalidateunlocked(int32_t n, int parts, const PixRect* r) {
+    HWND w = win_ofobject(n);
+    if (!w) return;
+    RECT c;
+    GetClientRect(w, &c);
+    HRGN rest = CreateRectRgnIndirect(&c);
+    if (!rest) {
+        InvalidateRect(w, nullptr, FALSE);
+        return;
+    }
+    grid_lockregion(n, parts, true, [](const PixRect& k, void* data) {
+        HRGN* from = static_cast<HRGN*>(data);
+        if (HRGN cut = CreateRectRgn(k.left, k.top, k.right, k.bottom)) {
+            CombineRgn(*from, *from, cut, RGN_DIFF);
+            DeleteObject(cut);
+        }
+    }, &rest);
+    RECT box;
+    if (GetRgnBox(rest, &box) == NULLREGION) {
+        const RECT rc{r->left, r->top, r->right, r->bottom};
+        InvalidateRect(w, &rc, FALSE);
+    } else {
+        InvalidateRgn(w, rest, FALSE);
+    }
+    DeleteObject(rest);
+}
+
 }  // namespace
 
 int grid_scrollbardrag(HWND w) {
@@ -59,4 +87,4 @@ int grid_scrollbardrag(HWND w) {
     return hit == HTHSCROLL ? 2 : hit == HTVSCROLL ? 1 : 0;
 }
 
-void gridscroll_install() { gridwin = GridWindowOps{bars, writebar, grid_dropscrollbar, grid_invalidate, scroll, grid_update}; }
+void gridscroll_install() { gridwin = GridWindowOps{bars, writebar, grid_dropscrollbar, grid_invalidate, invalidateunlocked, scroll, grid_update}; }
