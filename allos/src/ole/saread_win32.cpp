@@ -27,10 +27,12 @@ static void rd_copy(W* slot, const void* data, UW count, int) {
     std::memcpy(pdata(a), data, count * typeinfo[ptype(a)].bytes);
 }
 
-static void rd_byte(W* slot, const void* data, UW count, int) {
-    const uint8_t* s = static_cast<const uint8_t*>(data);
-    int16_t* d = dataof<int16_t>(slot);
-    for (UW i = 0; i < count; i++) d[i] = s[i];
+// Elements of type S widened to the array's type D.
+template <class S, class D>
+static void rd_widen(W* slot, const void* data, UW count, int) {
+    const S* s = static_cast<const S*>(data);
+    D* d = dataof<D>(slot);
+    for (UW i = 0; i < count; i++) d[i] = D(s[i]);
 }
 
 static void rd_bool(W* slot, const void* data, UW count, int) {
@@ -71,12 +73,6 @@ static void floatcheck(W* slot) {
         return addref(&sub);
     });
     vtop_put(slot, P(nested));
-}
-
-static void rd_r4(W* slot, const void* data, UW count, int) {
-    const float* s = static_cast<const float*>(data);
-    double* d = dataof<double>(slot);
-    for (UW i = 0; i < count; i++) d[i] = s[i];
 }
 
 static void rd_decimal(W* slot, const void* data, UW count, int) {
@@ -143,14 +139,14 @@ static void rd_unknown(W* slot, const void* data, UW count, int) {
 const SaReader sa_readers[22] = {
     {VT_UI1, ET_WCHAR8, 1, rd_copy},
     {VT_I1, ET_INT8, 1, rd_copy},
-    {VTC_BYTE, ET_INT16, 1, rd_byte},
+    {VTC_BYTE, ET_INT16, 1, rd_widen<uint8_t, int16_t>},
     {VT_I2, ET_INT16, 2, rd_copy},
     {VT_UI2, ET_INT16, 2, rd_copy},
     {VT_I4, ET_INT32, 4, rd_copy},
     {VT_UI4, ET_INT32, 4, rd_copy},
     {VT_INT, ET_INT32, 4, rd_copy},
     {VT_UINT, ET_INT32, 4, rd_copy},
-    {VT_R4, ET_FLOAT, 4, rd_r4},
+    {VT_R4, ET_FLOAT, 4, rd_widen<float, double>},
     {VT_R8, ET_FLOAT, 8, rd_copy},
     {VT_BSTR, ET_NESTED, sizeof(BSTR), rd_bstr},
     {VTC_ISTR, ET_NESTED, sizeof(BSTR), rd_istr},
